@@ -1,0 +1,9 @@
+// STUB
+#include "analysis/analysis_screens.h"
+#include "core/application.h"
+
+namespace sarvelina {
+
+void SolutionScreen(Application&) {}
+
+}  // namespace sarvelina

@@ -1,0 +1,9 @@
+// STUB
+#include "core/application.h"
+#include "diagrams/schematic_screens.h"
+
+namespace sarvelina {
+
+void DcCircuitScreen(Application& app) { app.terminal.canvas.clearPage(); }
+
+}  // namespace sarvelina

@@ -1,0 +1,9 @@
+// STUB
+#include "core/application.h"
+#include "entry/entry_screens.h"
+
+namespace sarvelina {
+
+void FileMenu(Application&) {}
+
+}  // namespace sarvelina

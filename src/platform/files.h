@@ -1,0 +1,55 @@
+// Sequential circuit files, named by a path the user types. The program sees
+// files only through this interface, so tests can stand a failing disk in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sarvelina {
+
+// What went wrong with a file operation, in the program's own terms.
+enum class FileError {
+  NotFound,          // load: no file has the name
+  PathNotFound,      // a directory in the name does not exist
+  EmptyName,         // the name is empty
+  BadName,           // the file system does not accept the name
+  AccessError,       // cannot be opened as asked (a directory, a read-only file)
+  PermissionDenied,  // locked by another program, or write-protected
+  DiskFull,          // no room left
+  NotReady,          // no medium
+  MediaError,        // damaged medium
+};
+
+// Thrown by the file operations below.
+struct FileFailure {
+  FileError error;
+};
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Returns the next byte (0-255), or -1 at the end of the file; throws FileFailure.
+  virtual int readByte() = 0;
+};
+
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Appends bytes to the new contents; throws FileFailure.
+  virtual void write(std::string_view bytes) = 0;
+  // Puts the whole new contents in place of the old file; throws FileFailure.
+  // A file dropped without commit leaves the old contents as they were.
+  virtual void commit() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file for reading; throws FileFailure.
+  virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
+  // Prepares to create or replace a file; throws FileFailure.
+  virtual std::unique_ptr<OutputFile> openForWriting(const std::string& path) = 0;
+};
+
+}  // namespace sarvelina

@@ -1,0 +1,107 @@
+// The graphics page: 640 x 200 pixel values, a 16-entry palette, the current
+// foreground colour and the text cursor, with the drawing operations the
+// screens use. Drawing is immediate; there is no back buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sarvelina {
+
+inline constexpr int kPageWidth = 640;
+inline constexpr int kPageHeight = 200;
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextColumns = 80;
+
+// A drawing coordinate: integers as they are, Single values rounded to the
+// nearest integer with ties to even when they reach a drawing operation.
+struct Coord {
+  float value;
+  constexpr Coord(int v) : value(static_cast<float>(v)) {}  // NOLINT(google-explicit-constructor)
+  constexpr Coord(float v) : value(v) {}                      // NOLINT(google-explicit-constructor)
+  int pixel() const;  // the rounded whole pixel, clamped to the 16-bit range
+};
+
+struct Point {
+  Coord x;
+  Coord y;
+};
+
+// The one text cursor of the program. Column 81 is the line-full state.
+struct TextCursor {
+  int row = 1;
+  int column = 1;
+};
+
+// A block of page pixels captured by captureImage and put back by placeImage.
+// Its store has a fixed capacity in 16-bit words, counted in the page's
+// bit-plane layout (two header words, then four planes per row).
+class ComponentImage {
+ public:
+  explicit ComponentImage(int capacityWords) : capacityWords_(capacityWords) {}
+  int capacityWords() const { return capacityWords_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Pixel value at (x, y) inside the image, row 0 at the top.
+  std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  // Words a capture of this size needs: 2 + 2 * height * ceil(width / 8).
+  static int wordsNeeded(int width, int height);
+
+ private:
+  friend class Canvas;
+  int capacityWords_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
+
+enum class GlyphMode { Opaque, ExclusiveOr };
+
+class Canvas {
+ public:
+  Canvas();
+
+  // Puts the page into its mode and resets it: every pixel 0, palette the
+  // identity, foreground 15, cursor at row 1, column 1.
+  void setGraphicsMode();
+  // Sets every pixel to 0 and homes the cursor; palette and foreground stay.
+  void clearPage();
+  // Foreground := colour; a given background becomes palette entry 0.
+  void setColours(int foreground, std::optional<int> background = std::nullopt);
+  void drawLine(Point from, Point to, int colour);
+  void fillBox(Point corner1, Point corner2, int colour);
+  void drawCircle(Point centre, Coord radius, int colour);
+  // Omitted paint is the foreground; omitted border is the paint colour.
+  void floodFill(Point seed, std::optional<int> paint = std::nullopt,
+                 std::optional<int> border = std::nullopt);
+  void captureImage(Point corner1, Point corner2, ComponentImage& store);
+  void placeImage(const ComponentImage& image, Point topLeft);
+  void drawGlyph(int row, int column, std::uint8_t code, int colour, GlyphMode mode);
+  // Moves text rows 2 to 24 up one row and clears row 24.
+  void scrollTextArea();
+
+  std::uint8_t pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y * kPageWidth + x)];
+  }
+  const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const { return pixels_; }
+  // palette()[v] is the colour number that pixel value v shows.
+  const std::array<std::uint8_t, 16>& palette() const { return palette_; }
+  int foreground() const { return foreground_; }
+  TextCursor& cursor() { return cursor_; }
+  const TextCursor& cursor() const { return cursor_; }
+  // Grows with every change to the page or the palette, so a display can
+  // tell whether there is anything new to show.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  void set(int x, int y, int colour);
+  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  std::array<std::uint8_t, 16> palette_{};
+  int foreground_ = 15;
+  TextCursor cursor_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace sarvelina
