@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   };
   while (std::getline(in, line)) {
     ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';') continue;
     std::istringstream header(line);
     std::string word;
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     for (int row = 0; row < 8; ++row) {
       if (!std::getline(in, line)) return fail("glyph cut short");
       ++lineNumber;
-      if (line.size() < 8) return fail("a glyph row needs 8 cells");
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() != 8) return fail("a glyph row has exactly 8 cells");
       std::uint8_t bits = 0;
       for (int column = 0; column < 8; ++column) {
         const char cell = line[static_cast<std::size_t>(column)];

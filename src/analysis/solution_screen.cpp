@@ -1,9 +1,54 @@
-// STUB
+// The circuit's numeric solution in a grey panel painted over whatever the
+// page shows, held until a key is pressed.
+#include <array>
+
 #include "analysis/analysis_screens.h"
+#include "analysis/operating_point.h"
+#include "analysis/page_steps.h"
 #include "core/application.h"
+#include "present/keyboard.h"
 
 namespace sarvelina {
 
-void SolutionScreen(Application&) {}
+namespace {
+
+using namespace analysis;
+
+constexpr int kSolutionLine = 140;
+
+// The page is not cleared first: the fill paints blue whatever it reaches of
+// the previous screen from the top-left corner, and the panel goes on top.
+constexpr Step kPanel[] = {
+    SetColours{1},
+    FloodFill{{1, 1}},
+    Box{{50, 20}, {600, 190}, 8},  // the panel's shadow
+    Box{{40, 10}, {590, 185}, 7},  // the panel
+};
+
+}  // namespace
+
+void SolutionScreen(Application& app) {
+  app.terminal.section = kSolutionLine;
+  // Computed before anything is drawn, so a failure leaves the previous
+  // screen on the page.
+  const OperatingPoint point = computeOperatingPoint(app.values);
+
+  Canvas& canvas = app.terminal.canvas;
+  run(canvas, kPanel);
+  const std::array legends{
+      Legend{3, 15, SetColours{1, 7}, "ICQ=", point.ICQ},
+      Legend{5, 15, {}, "VCEQ=", point.VCEQ},
+      Legend{7, 15, {}, "VTH=", point.VTH},
+      Legend{9, 15, {}, "RTH=", point.RTH},
+      Legend{11, 15, {}, "rd=", point.rd},
+      Legend{13, 15, {}, "ic=", point.ic},
+      Legend{15, 15, {}, "vce=", point.vce},
+      Legend{17, 15, {}, "Presione <Espacio> Para Continuar..."},
+  };
+  run(canvas, legends);
+
+  // Any key ends the wait, whatever the prompt names, and is consumed here.
+  waitKey(app.terminal);
+}
 
 }  // namespace sarvelina

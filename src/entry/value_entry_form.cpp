@@ -1,9 +1,85 @@
-// STUB
+#include <string>
+#include <string_view>
+
 #include "core/application.h"
+#include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
+#include "present/keyboard.h"
+#include "present/text.h"
 
 namespace sarvelina {
 
-void ValueEntryForm(Application&) {}
+namespace {
+
+constexpr int kFormLine = 100;
+constexpr int kConfirmationLine = 20;
+constexpr int kPromptColumn = 15;
+
+struct Prompt {
+  int row;
+  std::string_view text;
+  float CircuitValues::*field;
+};
+
+constexpr Prompt kPrompts[] = {
+    {3, "Ingrese el valor de R1 en Ohms", &CircuitValues::R1},
+    {5, "Ingrese el valor de R2 en Ohms", &CircuitValues::R2},
+    {7, "Ingrese el valor de RC en Ohms", &CircuitValues::RC},
+    {9, "Ingrese el valor de RE en Ohms", &CircuitValues::RE},
+    {11, "Ingrese el valor de RL en Ohms", &CircuitValues::RL},
+    {13, "Ingrese el valor de HFE", &CircuitValues::HFE},
+    {15, "Ingrese el valor de VCC en V", &CircuitValues::VCC},
+    {17, "Ingrese el valor de VS en mV", &CircuitValues::VS},
+    {19, "Ingrese el valor de C1 en uf", &CircuitValues::C1},
+    {21, "Ingrese el valor de C2 en uf", &CircuitValues::C2},
+};
+
+constexpr int kQuestionRow = 23;
+constexpr std::string_view kQuestion = "Toda la informaci\xA2n es correcta?(S/N)";
+
+void drawPanel(Canvas& canvas) {
+  canvas.clearPage();
+  canvas.setColours(1);
+  canvas.floodFill({1, 1});
+  canvas.fillBox({50, 20}, {600, 190}, 8);  // the shadow
+  canvas.fillBox({40, 10}, {590, 185}, 7);  // the panel
+}
+
+// Polls until S or N (either case); every other key is ignored. True for yes.
+bool confirmed(Terminal& terminal) {
+  for (;;) {
+    const std::string key = pollKey(terminal);
+    if (key == "S" || key == "s") return true;
+    if (key == "N" || key == "n") return false;
+  }
+}
+
+// One pass: the panel, the ten values (each stored as soon as it is
+// accepted) and the question. True once the user says it is all right.
+bool askValues(Application& app) {
+  Terminal& terminal = app.terminal;
+  Canvas& canvas = terminal.canvas;
+  terminal.section = kFormLine;
+  drawPanel(canvas);
+  locate(canvas, kPrompts[0].row, kPromptColumn);
+  // Background 7 makes every cell's ground show as the panel's grey.
+  canvas.setColours(1, 7);
+  for (const Prompt& prompt : kPrompts) {
+    locate(canvas, prompt.row, kPromptColumn);
+    app.values.*prompt.field = inputNumber(terminal, prompt.text);
+  }
+  locate(canvas, kQuestionRow, kPromptColumn);
+  printText(canvas, kQuestion, true);
+  terminal.section = kConfirmationLine;
+  return confirmed(terminal);
+}
+
+}  // namespace
+
+void ValueEntryForm(Application& app) {
+  while (!askValues(app)) {
+  }
+  CompleteCircuitScreen(app);
+}
 
 }  // namespace sarvelina

@@ -29,17 +29,21 @@ struct FileFailure {
 class InputFile {
  public:
   virtual ~InputFile() = default;
-  // Returns the next byte (0-255), or -1 at the end of the file; throws FileFailure.
+  // Returns the next byte (0-255), or -1 at the end of the file; throws
+  // FileFailure. Implementations buffer, so byte-wise reading is cheap.
   virtual int readByte() = 0;
 };
 
+// A file being written. Nothing reaches the name until commit succeeds: a
+// save that fails part-way leaves the file that was there before as it was.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   // Appends bytes to the new contents; throws FileFailure.
   virtual void write(std::string_view bytes) = 0;
   // Puts the whole new contents in place of the old file; throws FileFailure.
-  // A file dropped without commit leaves the old contents as they were.
+  // A file dropped without commit, or whose commit failed, leaves the old
+  // contents as they were and no trace of the new ones.
   virtual void commit() = 0;
 };
 
@@ -48,7 +52,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens an existing file for reading; throws FileFailure.
   virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
-  // Prepares to create or replace a file; throws FileFailure.
+  // Prepares to create or replace a file; throws FileFailure. A name that
+  // could not be written (a directory, a read-only file, a missing directory)
+  // is refused here, before anything is written.
   virtual std::unique_ptr<OutputFile> openForWriting(const std::string& path) = 0;
 };
 

@@ -1,7 +1,8 @@
 // The test twin of the platform: keys typed ahead into a queue, console text
 // collected, the display and the clock doing nothing. When the program waits
-// for a key and none is left, idle() ends the run with status 3, as the
-// runner does when its script is used up, so no test can hang.
+// for a key and none is left (nor any typed "later"), idle() ends the run
+// with status 3, as the runner does when its script is used up, so no test
+// can hang.
 #pragma once
 
 #include <deque>
@@ -10,6 +11,8 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "present/canvas.h"
+#include "present/font.h"
 #include "present/program_end.h"
 
 namespace sarvelina {
@@ -43,6 +46,12 @@ class TestPlatform : public Display, public Keyboard, public Console, public Clo
     queue_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string{'\0', static_cast<char>(scanCode)}});
   }
   void typeBreak() { queue_.push_back(KeyEvent{KeyEvent::Kind::Break, {}}); }
+  // Keys the user types only once the program waits with nothing left to
+  // take: they survive a discard of the keys waiting before.
+  void typeLater(std::string_view keys) {
+    for (const char c : keys) later_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string(1, c)});
+  }
+  void typeBreakLater() { later_.push_back(KeyEvent{KeyEvent::Kind::Break, {}}); }
   std::size_t keysWaiting() const { return queue_.size(); }
 
   // Display
@@ -60,7 +69,17 @@ class TestPlatform : public Display, public Keyboard, public Console, public Clo
     queue_.clear();
   }
   void idle() override {
-    if (queue_.empty()) throw ProgramEnd{3};
+    if (!queue_.empty()) return;
+    if (!later_.empty()) {
+      queue_.insert(queue_.end(), later_.begin(), later_.end());
+      later_.clear();
+      return;
+    }
+    if (idleLooksLeft > 0) {
+      --idleLooksLeft;
+      return;
+    }
+    throw ProgramEnd{3};
   }
   // Console
   void write(std::string_view text) override { console.append(text); }
@@ -74,11 +93,45 @@ class TestPlatform : public Display, public Keyboard, public Console, public Clo
   int discards = 0;
   int pausedMilliseconds = 0;
   bool gaveBack = false;
+  // Looks that may find the queue empty and go on before the run ends, for
+  // tests of a poll that finds nothing.
+  int idleLooksLeft = 0;
 
  private:
   NoFileSystem noFiles_;
   std::deque<KeyEvent> queue_;
+  std::deque<KeyEvent> later_;
   Platform platform_;
 };
+
+// One text row of the page read back through the font, trailing blanks
+// dropped; a cell whose ink matches no glyph reads as '?'.
+inline std::string pageRow(const Canvas& canvas, int row) {
+  auto matches = [&](int column, std::uint8_t code) {
+    const Glyph& shape = glyph(code);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool ink = canvas.pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0;
+        if (ink != (((shape[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0)) return false;
+      }
+    return true;
+  };
+  std::string text;
+  for (int column = 1; column <= kTextColumns; ++column) {
+    char found = '?';
+    if (matches(column, ' ')) {
+      found = ' ';
+    } else {
+      for (int code = 0; code < 256; ++code)
+        if (matches(column, static_cast<std::uint8_t>(code))) {
+          found = static_cast<char>(code);
+          break;
+        }
+    }
+    text.push_back(found);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 }  // namespace sarvelina

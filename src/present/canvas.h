@@ -10,6 +10,19 @@
 
 namespace sarvelina {
 
+// The steps of the page that can refuse a call; each names itself in the
+// address of a fatal stop.
+namespace canvas_site {
+inline constexpr std::uint16_t kSetColours = 0x0101;
+inline constexpr std::uint16_t kDrawLine = 0x0102;
+inline constexpr std::uint16_t kFillBox = 0x0103;
+inline constexpr std::uint16_t kDrawCircle = 0x0104;
+inline constexpr std::uint16_t kFloodFill = 0x0105;
+inline constexpr std::uint16_t kCaptureImage = 0x0106;
+inline constexpr std::uint16_t kPlaceImage = 0x0107;
+inline constexpr std::uint16_t kDrawGlyph = 0x0108;
+}  // namespace canvas_site
+
 inline constexpr int kPageWidth = 640;
 inline constexpr int kPageHeight = 200;
 inline constexpr int kTextRows = 25;
@@ -69,15 +82,22 @@ class Canvas {
   // Sets every pixel to 0 and homes the cursor; palette and foreground stay.
   void clearPage();
   // Foreground := colour; a given background becomes palette entry 0.
+  // Colours outside 0-15 are refused ("Illegal function call"), here and in
+  // every drawing operation, so a pixel never holds more than four bits.
   void setColours(int foreground, std::optional<int> background = std::nullopt);
   void drawLine(Point from, Point to, int colour);
   void fillBox(Point corner1, Point corner2, int colour);
   void drawCircle(Point centre, Coord radius, int colour);
   // Omitted paint is the foreground; omitted border is the paint colour.
+  // Every pixel 4-connected to the seed without crossing a border pixel
+  // becomes the paint; a seed off the page or on the border does nothing.
   void floodFill(Point seed, std::optional<int> paint = std::nullopt,
                  std::optional<int> border = std::nullopt);
   void captureImage(Point corner1, Point corner2, ComponentImage& store);
   void placeImage(const ComponentImage& image, Point topLeft);
+  // Row 1-25, column 1-80. Opaque: ink takes the colour, the rest of the
+  // cell becomes 0. ExclusiveOr: ink pixels are XORed with the colour, the
+  // rest is left alone, so a second call restores the cell.
   void drawGlyph(int row, int column, std::uint8_t code, int colour, GlyphMode mode);
   // Moves text rows 2 to 24 up one row and clears row 24.
   void scrollTextArea();
@@ -97,6 +117,8 @@ class Canvas {
 
  private:
   void set(int x, int y, int colour);
+  void fillRun(int y, int x1, int x2, int colour);
+  void rasterLine(int x1, int y1, int x2, int y2, int colour);
   std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;

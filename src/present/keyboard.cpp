@@ -1,10 +1,89 @@
-// STUB
 #include "present/keyboard.h"
 
+#include <utility>
+#include <variant>
+
+#include "present/line_editor.h"
+#include "present/number_text.h"
 #include "present/program_end.h"
 #include "present/terminal.h"
+#include "present/text.h"
 
 namespace sarvelina {
+
+namespace {
+
+// Why a typed line is asked for again. Most refusals say only "Redo from
+// start"; a number that does not fit, or carries the wrong type mark, says so
+// first.
+struct Refusal {
+  std::string_view message;
+};
+
+template <typename T>
+using Item = std::variant<T, Refusal>;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+std::string_view skipBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+bool onlyBlanks(std::string_view text) { return skipBlanks(text).empty(); }
+
+Item<float> readNumberItem(std::string_view line) {
+  line = skipBlanks(line);
+  const NumberScan scan = scanNumber(line);
+  switch (scan.outcome) {
+    case NumberScan::Outcome::Overflow:
+      return Refusal{"Overflow"};
+    case NumberScan::Outcome::TypeMismatch:
+      return Refusal{"Type mismatch"};
+    case NumberScan::Outcome::Number:
+      break;
+  }
+  if (!onlyBlanks(line.substr(scan.length))) return Refusal{};
+  return scan.value;
+}
+
+Item<std::string> readTextItem(std::string_view line) {
+  line = skipBlanks(line);
+  if (!line.empty() && line.front() == '"') {
+    line.remove_prefix(1);
+    const std::size_t close = line.find('"');
+    if (close == std::string_view::npos) return std::string(line);
+    if (!onlyBlanks(line.substr(close + 1))) return Refusal{};
+    return std::string(line.substr(0, close));
+  }
+  // A comma would start a second item, and only one is asked for.
+  if (line.find(',') != std::string_view::npos) return Refusal{};
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return std::string(line);
+}
+
+template <typename T>
+T promptedInput(Terminal& terminal, std::string_view prompt,
+                Item<T> (*readItem)(std::string_view)) {
+  Canvas& canvas = terminal.canvas;
+  for (;;) {
+    writeCharacters(canvas, prompt);
+    writeCharacters(canvas, "? ");
+    const std::string line = readLine(terminal);
+    Item<T> item = readItem(line);
+    if (T* value = std::get_if<T>(&item)) return std::move(*value);
+    const Refusal& refusal = std::get<Refusal>(item);
+    if (!refusal.message.empty()) {
+      newLine(canvas);
+      writeCharacters(canvas, refusal.message);
+    }
+    newLine(canvas);
+    writeCharacters(canvas, "Redo from start");
+    newLine(canvas);
+  }
+}
+
+}  // namespace
 
 std::string pollKey(Terminal& terminal) {
   terminal.platform.display.present(terminal.canvas);
@@ -24,7 +103,21 @@ std::string waitKey(Terminal& terminal) {
   }
 }
 
-float inputNumber(Terminal&, std::string_view) { return 0; }
-std::string inputText(Terminal&, std::string_view) { return {}; }
+KeyEvent nextKeyEvent(Terminal& terminal) {
+  for (;;) {
+    terminal.platform.display.present(terminal.canvas);
+    KeyEvent event = terminal.platform.keyboard.take();
+    if (event.kind != KeyEvent::Kind::None) return event;
+    terminal.platform.keyboard.idle();
+  }
+}
+
+float inputNumber(Terminal& terminal, std::string_view prompt) {
+  return promptedInput<float>(terminal, prompt, readNumberItem);
+}
+
+std::string inputText(Terminal& terminal, std::string_view prompt) {
+  return promptedInput<std::string>(terminal, prompt, readTextItem);
+}
 
 }  // namespace sarvelina

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace sarvelina {
 
 struct Terminal;
@@ -15,6 +17,11 @@ std::string pollKey(Terminal& terminal);
 
 // Polls until a key arrives and returns it (the key waits of the screens).
 std::string waitKey(Terminal& terminal);
+
+// Looks at the keyboard, showing the page before every look, until a key or
+// the break arrives, and returns it without acting on the break: the line
+// editor and the final key wait of a stop decide what a break means there.
+KeyEvent nextKeyEvent(Terminal& terminal);
 
 // Writes the prompt and "? ", reads one line with the line editor and returns
 // the number; a line that is not one number is refused with "Redo from start"

@@ -1,8 +1,242 @@
-// STUB
 #include "present/number_text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace sarvelina {
 
-NumberScan scanNumber(std::string_view) { return {}; }
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool isHexDigit(char c) {
+  return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// From this magnitude on a double rounds to float infinity: FLT_MAX plus half
+// of its last unit, where the tie goes to the even neighbour 2^128.
+constexpr double kSingleOverflow = 0x1.ffffffp127;
+
+// Walks the text over the blanks that may stand anywhere inside a number.
+// A blank becomes part of the number only when a later character is taken.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) { next_ = skipBlanks(0); }
+
+  // The next character after any blanks, or '\0' at the end.
+  char peek() const { return next_ < text_.size() ? text_[next_] : '\0'; }
+  void take() {
+    end_ = next_ + 1;
+    next_ = skipBlanks(end_);
+  }
+  // The character straight after the last one taken, with no blanks between.
+  char following() const { return end_ < text_.size() ? text_[end_] : '\0'; }
+  void takeFollowing() {
+    ++end_;
+    next_ = skipBlanks(end_);
+  }
+  std::size_t length() const { return end_; }
+
+ private:
+  std::size_t skipBlanks(std::size_t from) const {
+    while (from < text_.size() && isBlank(text_[from])) ++from;
+    return from;
+  }
+  std::string_view text_;
+  std::size_t end_ = 0;
+  std::size_t next_ = 0;
+};
+
+// The digits of a decimal number, kept as text for a correctly rounded
+// conversion. A double's rounding is settled by its first 767 significant
+// digits, so the digits after the first kKeptDigits only matter as "zero or
+// not"; that keeps a number of any length cheap to read.
+class DecimalDigits {
+ public:
+  void add(char digit, bool afterPoint) {
+    anyDigit_ = true;
+    if (significant_.empty() && digit == '0') {
+      if (afterPoint) --scale_;
+      return;
+    }
+    if (significant_.size() < kKeptDigits) {
+      significant_ += digit;
+      if (afterPoint) --scale_;
+    } else {
+      if (!afterPoint) ++scale_;
+      droppedNonZero_ = droppedNonZero_ || digit != '0';
+    }
+  }
+  bool anyDigit() const { return anyDigit_; }
+
+  // The magnitude times 10^exponent, correctly rounded to double
+  // (infinity beyond the double range).
+  double toDouble(long long exponent) const {
+    if (significant_.empty()) return 0.0;
+    std::string digits = significant_;
+    long long scale = scale_ + exponent;
+    if (droppedNonZero_) {
+      // One more non-zero digit past the kept ones keeps the rounding direction.
+      digits += '1';
+      --scale;
+    }
+    const long long leading = scale + static_cast<long long>(digits.size()) - 1;
+    if (leading > 400) return HUGE_VAL;
+    if (leading < -400) return 0.0;
+    digits += 'e';
+    digits += std::to_string(scale);
+    return std::strtod(digits.c_str(), nullptr);
+  }
+
+ private:
+  static constexpr std::size_t kKeptDigits = 800;
+  std::string significant_;
+  long long scale_ = 0;  // the number is significant_ times 10^scale_
+  bool droppedNonZero_ = false;
+  bool anyDigit_ = false;
+};
+
+// Hexadecimal digits (a whole number) correctly rounded to double.
+double hexToDouble(std::string_view hex) {
+  const std::size_t first = hex.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0.0;
+  hex.remove_prefix(first);
+  // 64 digits are 2^252 and more, far past a Single: no need to convert them.
+  if (hex.size() > 64) return HUGE_VAL;
+  const std::string text = "0x" + std::string(hex) + "p0";
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// Octal digits regrouped four bits at a time into hexadecimal digits.
+std::string octalToHex(const std::string& octal) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string hex;
+  unsigned bits = 0;
+  // Leading zero bits so that the bit count becomes a multiple of four.
+  int bitCount = static_cast<int>((4 - (3 * (octal.size() % 4)) % 4) % 4);
+  for (const char digit : octal) {
+    bits = (bits << 3) | static_cast<unsigned>(digit - '0');
+    bitCount += 3;
+    while (bitCount >= 4) {
+      bitCount -= 4;
+      hex += kHexDigits[(bits >> bitCount) & 0xF];
+      bits &= (1u << bitCount) - 1;
+    }
+  }
+  return hex;
+}
+
+struct Body {
+  double value = 0.0;
+  bool anyDigit = false;
+  bool wholeForm = false;  // written without point and exponent
+};
+
+// After "&": "H" and hexadecimal digits, or "O" (or nothing) and octal digits.
+Body readRadixBody(Reader& reader) {
+  bool hex = false;
+  const char marker = reader.peek();
+  if (marker == 'H' || marker == 'h') {
+    hex = true;
+    reader.take();
+  } else if (marker == 'O' || marker == 'o') {
+    reader.take();
+  }
+  std::string digits;
+  while (hex ? isHexDigit(reader.peek()) : isOctalDigit(reader.peek())) {
+    digits += reader.peek();
+    reader.take();
+  }
+  return {hexToDouble(hex ? digits : octalToHex(digits)), !digits.empty(), true};
+}
+
+Body readDecimalBody(Reader& reader) {
+  DecimalDigits digits;
+  bool point = false;
+  for (;;) {
+    const char c = reader.peek();
+    if (isDigit(c)) {
+      digits.add(c, point);
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    reader.take();
+  }
+  long long exponent = 0;
+  bool exponentWritten = false;
+  const char letter = reader.peek();
+  if (digits.anyDigit() && (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd')) {
+    exponentWritten = true;
+    reader.take();
+    bool negative = false;
+    if (reader.peek() == '+' || reader.peek() == '-') {
+      negative = reader.peek() == '-';
+      reader.take();
+    }
+    // Far beyond any double; growing it further changes nothing.
+    constexpr long long kExponentCap = 1'000'000'000;
+    while (isDigit(reader.peek())) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (reader.peek() - '0');
+      reader.take();
+    }
+    if (negative) exponent = -exponent;
+  }
+  return {digits.toDouble(exponent), digits.anyDigit(), !point && !exponentWritten};
+}
+
+bool fitsMark(char mark, double value) {
+  switch (mark) {
+    case '%':
+      return value >= -32768.0 && value <= 32767.0;
+    case '&':
+      return value >= -2147483648.0 && value <= 2147483647.0;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+NumberScan scanNumber(std::string_view text) {
+  Reader reader(text);
+  bool negative = false;
+  if (reader.peek() == '+' || reader.peek() == '-') {
+    negative = reader.peek() == '-';
+    reader.take();
+  }
+  Body body;
+  if (reader.peek() == '&') {
+    reader.take();
+    body = readRadixBody(reader);
+  } else {
+    body = readDecimalBody(reader);
+  }
+  const double value = negative ? -body.value : body.value;
+
+  NumberScan scan;
+  if (body.anyDigit) {
+    const char mark = reader.following();
+    if (mark == '!' || mark == '#' || mark == '%' || mark == '&') {
+      const bool wholeMark = mark == '%' || mark == '&';
+      if (wholeMark && (!body.wholeForm || !fitsMark(mark, value))) {
+        scan.outcome = NumberScan::Outcome::TypeMismatch;
+      } else {
+        reader.takeFollowing();
+      }
+    }
+  }
+  scan.length = reader.length();
+  if (std::fabs(value) >= kSingleOverflow) {
+    if (scan.outcome == NumberScan::Outcome::Number) scan.outcome = NumberScan::Outcome::Overflow;
+    return scan;
+  }
+  // A zero reads as plain zero, whatever sign was typed before it.
+  scan.value = value == 0.0 ? 0.0f : static_cast<float>(value);
+  return scan;
+}
 
 }  // namespace sarvelina

@@ -11,17 +11,39 @@ namespace sarvelina {
 struct NumberScan {
   enum class Outcome {
     Number,        // value holds the number read (0 when the text has no digits)
-    Overflow,      // too large for a Single
-    TypeMismatch,  // a type mark the number does not allow
+    Overflow,      // too large for a Single; value is 0
+    TypeMismatch,  // a type mark the number does not allow; value holds the
+                   // number before the mark, and length stops before the mark
   };
   Outcome outcome = Outcome::Number;
   float value = 0.0f;
   // How many characters from the start belong to the number (its blanks and
-  // type mark included); the rest of the text follows it.
+  // type mark included); the rest of the text follows it. Blanks count only
+  // when more of the number comes after them, so blanks after the number
+  // are always part of the rest.
   std::size_t length = 0;
 };
 
-// Reads the longest number at the start of the text (no leading blanks skipped).
+// Reads the longest number at the start of the text. Blanks (space, tab,
+// carriage return, line feed) are ignored wherever they stand, before the
+// number too.
+//
+// What counts as the number:
+// - "+" or "-" alone, "." alone, "-." read as 0, with the sign and point
+//   belonging to the number ("-" has length 1).
+// - The exponent letter (E, e, D, d) belongs to the number only after at
+//   least one digit; its sign and digits may be missing ("1E" and "1E+" read
+//   as 1, with the letter and sign in the length). "E5" is no number at all.
+// - A type mark must follow the last character of the number directly:
+//   "!" and "#" always; "%" and "&" only after digits without point or
+//   exponent, "%" for -32768..32767 and "&" for the 32-bit whole numbers.
+// - "&H" (or "&h") and hexadecimal digits, "&O" (or "&o") or "&" and octal
+//   digits read as whole numbers, a sign before them included; the marker
+//   alone reads as 0.
+// - A text with no number at its start has length 0 and value 0.
+//
+// Any length of text is read: digits beyond those that can change the
+// rounding are only checked for being zero.
 NumberScan scanNumber(std::string_view text);
 
 }  // namespace sarvelina

@@ -1,14 +1,74 @@
-// STUB
 #include "present/text.h"
 
+#include <cstdint>
+#include <string>
+
 #include "present/canvas.h"
+#include "present/format_number.h"
+#include "present/program_end.h"
 
 namespace sarvelina {
 
-void locate(Canvas& canvas, int row, int column) { canvas.cursor() = {row, column}; }
-void printText(Canvas&, std::string_view, bool) {}
-void printNumber(Canvas&, float) {}
-void newLine(Canvas&) {}
-void writeCharacters(Canvas&, std::string_view) {}
+namespace {
+
+// The column after the last one: the line is full, the next character first
+// ends the line.
+constexpr int kLineFull = kTextColumns + 1;
+// The bottom row of the print area; row 25 lies below it and does not scroll.
+constexpr int kPrintAreaBottom = kTextRows - 1;
+
+constexpr std::uint16_t kSiteLocate = 0x0201;
+
+// Writes one text or number item: an item that does not fit on the rest of
+// the row starts the next one, unless the cursor already stands at its start.
+void writeItem(Canvas& canvas, std::string_view item) {
+  const int cellsLeft = kLineFull - canvas.cursor().column;
+  if (canvas.cursor().column != 1 && static_cast<long long>(item.size()) > cellsLeft) {
+    newLine(canvas);
+  }
+  writeCharacters(canvas, item);
+}
+
+}  // namespace
+
+void locate(Canvas& canvas, int row, int column) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) {
+    throw RuntimeError("Illegal function call", kSiteLocate);
+  }
+  canvas.cursor() = {row, column};
+}
+
+void printText(Canvas& canvas, std::string_view text, bool endLine) {
+  writeItem(canvas, text);
+  if (endLine) newLine(canvas);
+}
+
+void printNumber(Canvas& canvas, float value) {
+  writeItem(canvas, formatNumber(value) + ' ');
+  newLine(canvas);
+}
+
+void newLine(Canvas& canvas) {
+  TextCursor& cursor = canvas.cursor();
+  cursor.column = 1;
+  if (cursor.row > kPrintAreaBottom) {
+    cursor.row = kPrintAreaBottom;
+    canvas.scrollTextArea();
+  } else if (cursor.row == kPrintAreaBottom) {
+    canvas.scrollTextArea();
+  } else {
+    ++cursor.row;
+  }
+}
+
+void writeCharacters(Canvas& canvas, std::string_view text) {
+  for (const char c : text) {
+    if (canvas.cursor().column >= kLineFull) newLine(canvas);
+    const TextCursor& cursor = canvas.cursor();
+    canvas.drawGlyph(cursor.row, cursor.column, static_cast<std::uint8_t>(c), canvas.foreground(),
+                     GlyphMode::Opaque);
+    ++canvas.cursor().column;
+  }
+}
 
 }  // namespace sarvelina

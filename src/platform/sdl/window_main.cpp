@@ -1,8 +1,56 @@
-// STUB
 #include "platform/sdl/window_main.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "core/application.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace sarvelina {
 
-int windowMain() { return 0; }
+namespace {
+
+// SDL from SDL_Init to SDL_Quit.
+class SdlSession {
+ public:
+  SdlSession() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+}  // namespace
+
+int windowMain() {
+  SDL_SetMainReady();
+  // A teaching tool left open must not keep the screen saver away, nor turn
+  // off the desktop's compositor; the page is scaled without smoothing.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const SdlSession sdl;
+  if (!sdl.ok()) {
+    std::fprintf(stderr, "sarvelina: cannot open the window: %s\n", SDL_GetError());
+    return 1;
+  }
+  try {
+    PosixFileSystem files;
+    SdlPlatform window(files);
+    return runProgram(window.platform());
+  } catch (const WindowUnavailable& error) {
+    std::fprintf(stderr, "sarvelina: %s\n", error.reason.c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sarvelina: %s\n", error.what());
+  }
+  return 1;
+}
 
 }  // namespace sarvelina

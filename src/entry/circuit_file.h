@@ -1,0 +1,65 @@
+// The circuit file: slots 1 to 15 of the parameter array as fifteen fields
+// " 50000 ," ... " 0 ," on one line with no line end, and the reading rules
+// that also accept one number per line or numbers between commas or blanks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/circuit_model.h"
+#include "platform/files.h"
+
+namespace sarvelina {
+
+struct Application;
+
+// Where a file step failed; a fatal stop shows it in the address.
+namespace file_site {
+inline constexpr std::uint16_t kOpenForWriting = 0x0401;
+inline constexpr std::uint16_t kWrite = 0x0402;
+inline constexpr std::uint16_t kClose = 0x0403;
+inline constexpr std::uint16_t kOpenForReading = 0x0411;
+inline constexpr std::uint16_t kRead = 0x0412;
+inline constexpr std::uint16_t kPastEnd = 0x0413;
+inline constexpr std::uint16_t kOverflow = 0x0414;
+}  // namespace file_site
+
+// The message a fatal stop shows for a failed file operation.
+std::string_view fileErrorMessage(FileError error);
+
+// The whole file text for slots 1 to 15: each slot's number text, " ", ",".
+std::string circuitFileText(const ParameterArray& parameters);
+
+// An open circuit file as readNumberItem sees it: byte-wise, with two bytes
+// of look-ahead, ending at the end of the file or at the first Ctrl+Z.
+class CircuitFileReader {
+ public:
+  explicit CircuitFileReader(InputFile& file) : file_(file) {}
+  // The byte `ahead` places on (0 or 1) without taking it; -1 past the end.
+  int peek(int ahead = 0);
+  // Takes the next byte; -1 at the end.
+  int take();
+
+ private:
+  InputFile& file_;
+  std::array<int, 2> waiting_{};
+  int waitingCount_ = 0;
+  bool ended_ = false;
+};
+
+// The next number of the file, with the separator after it consumed. The end
+// of the file stops with "Input past end of file", a number too large for a
+// Single with "Overflow" (both as RuntimeError); text that is not a number
+// gives its leading number part, or 0.
+float readNumberItem(CircuitFileReader& file);
+
+// Asks for a name and writes slots 1 to 15 there (after bringing slots 1 to
+// 13 up to date). A failure throws RuntimeError with the message of its kind.
+void saveCircuitFile(Application& app);
+// Asks for a name, reads fifteen numbers into slots 1 to 15 and applies
+// slots 1 to 13 to the circuit values. A failure changes no value.
+void loadCircuitFile(Application& app);
+
+}  // namespace sarvelina
