@@ -47,4 +47,3 @@ BENCHMARK(Screen<AcCircuitScreen>)->Name("AcCircuitScreen");
 }  // namespace
 }  // namespace sarvelina
 
-BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // Keys 4 and 5 through the whole program, as the headless runner plays them.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "analysis/expected_pages.h"
@@ -74,65 +74,87 @@ TEST(AnalysisKeys, GraphThenSolutionThenSpaceLeavesThePanel) {
   EXPECT_EQ(readSnapshot(dir.file("after.png")).text.at("background"), "7");
 }
 
+// Were the second visit not to wait, its "1" would bring back the complete
+// circuit; instead the wait takes it and the panel stays.
 TEST(AnalysisKeys, SolutionWaitsAgainOnEveryVisit) {
   ScratchDirectory dir;
-  const ScriptResult result = runScript("5{snap first}x5{snap second}x{snap after}", dir.path());
+  const ScriptResult result = runScript("5{snap first}x5{snap second}1{snap after}", dir.path());
   EXPECT_EQ(result.status, 3);
-  // Both visits were waiting when their snapshot was taken, cursor under the prompt.
-  EXPECT_EQ(readSnapshot(dir.file("first.png")).text.at("cursor"), "18,1");
-  EXPECT_EQ(readSnapshot(dir.file("second.png")).text.at("cursor"), "18,1");
+  const Snapshot second = readSnapshot(dir.file("second.png"));
+  const Snapshot after = readSnapshot(dir.file("after.png"));
+  EXPECT_EQ(second.text.at("cursor"), "18,1");
+  EXPECT_TRUE(after.pixels == second.pixels);
+  EXPECT_EQ(after.text.at("background"), "7");
+}
+
+// The snapshot's pixels on a page, to read its text rows back.
+Canvas pageOf(const Snapshot& shot) {
+  Canvas page;
+  for (int y = 0; y < kPageHeight; ++y)
+    for (int x = 0; x < kPageWidth; ++x) page.fillBox({x, y}, {x, y}, shot.pixel(x, y));
+  return page;
+}
+
+int cursorRow(const Snapshot& shot) { return std::stoi(shot.text.at("cursor")); }
+
+// "\n<begin> of module SARVELIN at address hhhh:hhhh\n\nHit any key to
+// return to system\n", each h an upper-case hexadecimal digit.
+bool isStopText(const std::string& output, const std::string& begin) {
+  const std::string head = "\n" + begin + " of module SARVELIN at address ";
+  const std::string tail = "\n\nHit any key to return to system\n";
+  if (output.size() != head.size() + 9 + tail.size()) return false;
+  if (output.compare(0, head.size(), head) != 0) return false;
+  if (output.compare(head.size() + 9, tail.size(), tail) != 0) return false;
+  for (std::size_t i = 0; i < 9; ++i) {
+    const char c = output[head.size() + i];
+    const bool hex = std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F');
+    if (i == 4 ? c != ':' : !hex) return false;
+  }
+  return true;
 }
 
 struct StopCase {
   std::string name;
-  std::string script;
-  std::string stop;    // the row the console and the page show
-  int messageRow;      // where that row stands on the page
+  std::string values;  // the circuit, typed into the form
+  char key;            // the screen that fails
+  std::string stop;    // how the stop's first row begins
 };
 
 // A failure ends the program through the fatal stop with the screen's line
-// number; the page keeps what the screen had drawn until then.
+// number. The stop's texts start on the row after the cursor the screen
+// left; everything else on the page is what the screen had drawn until the
+// failure: the graph's frame, or, for the solution, the screen before it.
 TEST(AnalysisKeys, FailuresStopWithTheScreensLineNumber) {
   const StopCase cases[] = {
-      {"graph, no load", enterValues("50000", "5000", "5000", "300", "0", "200", "12") + "4",
-       "Division by zero in line 130", 3},
-      {"graph, emitter cancels the collector",
-       enterValues("50000", "5000", "5000", "-5000", "5000", "200", "12") + "4",
-       "Division by zero in line 130", 3},
-      {"graph, both divider resistors zero", enterValues("0", "0", "5000", "300", "5000", "200", "12") + "4",
-       "Overflow in line 130", 3},
-      {"solution, no current gain", enterValues("50000", "5000", "5000", "300", "5000", "0", "12") + "5",
-       "Division by zero in line 140", 7},
+      {"graph, no load", enterValues("50000", "5000", "5000", "300", "0", "200", "12"), '4',
+       "Division by zero in line 130"},
+      {"graph, emitter cancels the collector", enterValues("50000", "5000", "5000", "-5000", "5000", "200", "12"),
+       '4', "Division by zero in line 130"},
+      {"graph, both divider resistors zero", enterValues("0", "0", "5000", "300", "5000", "200", "12"), '4',
+       "Overflow in line 130"},
+      {"solution, no current gain", enterValues("50000", "5000", "5000", "300", "5000", "0", "12"), '5',
+       "Division by zero in line 140"},
+      {"solution, no load", enterValues("50000", "5000", "5000", "300", "0", "200", "12"), '5',
+       "Division by zero in line 140"},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory dir;
-    const ScriptResult result = runScript(c.script + "{snap stop}x", dir.path());
+    const ScriptResult result =
+        runScript(c.values + "{snap before}" + std::string(1, c.key) + "{snap stop}x", dir.path());
     EXPECT_EQ(result.status, 0);
-    const std::regex text("\n" + c.stop +
-                          " of module SARVELIN at address [0-9A-F]{4}:[0-9A-F]{4}\n\n"
-                          "Hit any key to return to system\n");
-    EXPECT_TRUE(std::regex_match(result.output, text)) << result.output;
-    const Snapshot shot = readSnapshot(dir.file("stop.png"));
-    // The message stands at the cursor the screen left: under the graph's
-    // line keys, or under the complete circuit's menu.
-    Canvas page;
-    for (int y = 8 * (c.messageRow - 1); y < 8 * c.messageRow; ++y)
-      for (int x = 0; x < kPageWidth; ++x) page.drawLine({x, y}, {x, y}, shot.pixel(x, y));
-    EXPECT_EQ(pageRow(page, c.messageRow).substr(0, c.stop.size()), c.stop);
-  }
-}
+    EXPECT_TRUE(isStopText(result.output, c.stop)) << result.output;
 
-TEST(AnalysisKeys, FailedGraphKeepsItsFrame) {
-  ScratchDirectory dir;
-  runScript(enterValues("50000", "5000", "5000", "300", "0", "200", "12") + "4{snap stop}x", dir.path());
-  const Snapshot shot = readSnapshot(dir.file("stop.png"));
-  const Canvas frame = expected::graphFrame(startPage());
-  // Everything but the three rows of the stop's texts (rows 3 to 5).
-  for (int y = 0; y < kPageHeight; ++y) {
-    if (y >= 16 && y < 40) continue;
-    for (int x = 0; x < kPageWidth; ++x)
-      ASSERT_EQ(shot.pixel(x, y), frame.pixel(x, y)) << x << "," << y;
+    const Snapshot before = readSnapshot(dir.file("before.png"));
+    const Snapshot shot = readSnapshot(dir.file("stop.png"));
+    const Canvas drawn = c.key == '4' ? expected::graphFrame(pageOf(before)) : pageOf(before);
+    const int firstRow = (c.key == '4' ? drawn.cursor().row : cursorRow(before)) + 1;
+    EXPECT_EQ(pageRow(pageOf(shot), firstRow).substr(0, c.stop.size()), c.stop);
+    for (int y = 0; y < kPageHeight; ++y) {
+      if (y >= 8 * (firstRow - 1) && y < 8 * (firstRow + 2)) continue;  // the stop's three rows
+      for (int x = 0; x < kPageWidth; ++x)
+        ASSERT_EQ(shot.pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // One interpreter runs all three lists.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>

@@ -174,6 +174,22 @@ TEST_F(SchematicDetail, SourceLabelCutsTheCircleAndItsLeadsStopAtTheBand) {
   }
 }
 
+// The page comparisons take the label cells from the font; this makes sure
+// the labels really are inked, in the colour each screen prints them in.
+TEST_F(SchematicDetail, LabelsAreInkedInTheirScreensColour) {
+  struct Case {
+    void (*screen)(Application&);
+    int colour;
+  };
+  for (const Case& c : {Case{CompleteCircuitScreen, 7}, Case{DcCircuitScreen, 11}, Case{AcCircuitScreen, 11}}) {
+    c.screen(app);
+    int ink = 0;
+    for (int y = 96; y < kPageHeight; ++y)  // below the banner
+      for (int x = 0; x < kPageWidth; ++x) ink += canvas.pixel(x, y) == c.colour;
+    EXPECT_GT(ink, 0);
+  }
+}
+
 TEST_F(SchematicDetail, AcBaseWireStopsOnePixelShortOfTheSourceLead) {
   AcCircuitScreen(app);
   EXPECT_EQ(canvas.pixel(78, 110), 15);

@@ -17,10 +17,10 @@ constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = 15;
 constexpr int kEndOfFileMark = 26;  // Ctrl+Z: nothing after it is read
 
-// What one item keeps of its text. A Single has 24 bits of precision, so a
-// few thousand characters hold far more digits than can change its value;
-// the rest of a longer item is read past without being kept, which bounds
-// the memory a file of megabytes without a separator can take.
+// What one item keeps of its text: far more digits than can change a
+// Single. The rest of a longer item is read past without being kept, which
+// bounds the memory a file of megabytes without a separator can take; only
+// an exponent written after thousands of digits is lost that way.
 constexpr std::size_t kItemLimit = 4096;
 
 [[noreturn]] void fileStop(const FileFailure& failure, std::uint16_t site) {

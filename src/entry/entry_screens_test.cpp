@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
 #include "entry/circuit_file.h"
+#include "platform/headless/scratch_directory.h"
+#include "platform/headless/script_runner.h"
 #include "platform/memory_file_system.h"
 #include "platform/test_platform.h"
 
@@ -65,7 +71,7 @@ TEST_F(EntryTest, TenValuesAndYesShowTheNewCircuit) {
   EXPECT_EQ(at(20, 40, 8), "RE: 400 ");
   EXPECT_EQ(at(20, 49, 9), "RL: 4700 ");
   EXPECT_EQ(at(12, 28, 9), "HFE: 150 ");
-  EXPECT_EQ(at(14, 69, 7), "VCC: 9 ");
+  EXPECT_EQ(at(14, 69, 7), "VCC: 9");  // the row ends there
   EXPECT_EQ(at(19, 5, 7), "VS: 25 ");
   EXPECT_EQ(at(13, 10, 7), "C1: 10 ");
   EXPECT_EQ(at(12, 44, 7), "C2: 22 ");
@@ -171,46 +177,161 @@ TEST_F(EntryTest, WhatWasTypedComesBackFromTheFileAfterTheDefaults) {
             (std::vector<float>{1234567, 0.1234567f, -2.5f, 1.5e-7f, 9999999, 47.25f, 0, 0.0000123f, 3e10f,
                                 -0.025f}));
   EXPECT_EQ(fieldsOf("c.txt")[0], " 1234567 ,");
-  EXPECT_EQ(fieldsOf("c.txt")[3], "-2.5 ,");  // slot 3 is RC
+  EXPECT_EQ(fieldsOf("c.txt")[2], "-2.5 ,");  // slot 3 is RC
   EXPECT_EQ(files_.openFiles, 0);
 }
 
+// Looks at the page at the moment a loaded file is closed.
+class WatchingFileSystem : public FileSystem {
+ public:
+  explicit WatchingFileSystem(FileSystem& inner) : inner_(inner) {}
+  const Canvas* canvas = nullptr;
+  std::vector<std::string> rowsAtClose;
+
+  std::unique_ptr<InputFile> openForReading(const std::string& path) override {
+    return std::make_unique<File>(*this, inner_.openForReading(path));
+  }
+  std::unique_ptr<OutputFile> openForWriting(const std::string& path) override {
+    return inner_.openForWriting(path);
+  }
+
+ private:
+  struct File : InputFile {
+    File(WatchingFileSystem& owner, std::unique_ptr<InputFile> inner) : owner(owner), inner(std::move(inner)) {}
+    ~File() override {
+      for (int r = 1; r <= 8; ++r) owner.rowsAtClose.push_back(pageRow(*owner.canvas, r));
+    }
+    int readByte() override { return inner->readByte(); }
+    WatchingFileSystem& owner;
+    std::unique_ptr<InputFile> inner;
+  };
+  FileSystem& inner_;
+};
+
 TEST_F(EntryTest, TheLoadPageAsksForTheNameAndSaysWhatItReads) {
   files_.files["datos.cir"] = kDefaultFile;
-  // Look at the page at the moment the file is closed, just after "Leyendo:".
-  struct Watching : FileSystem {
-    Watching(FileSystem& inner, const Canvas& canvas, std::vector<std::string>& rows)
-        : inner(inner), canvas(canvas), rows(rows) {}
-    struct File : InputFile {
-      File(std::unique_ptr<InputFile> inner, const Canvas& canvas, std::vector<std::string>& rows)
-          : inner(std::move(inner)), canvas(canvas), rows(rows) {}
-      ~File() override {
-        for (int r = 1; r <= 8; ++r) rows.push_back(pageRow(canvas, r));
-      }
-      int readByte() override { return inner->readByte(); }
-      std::unique_ptr<InputFile> inner;
-      const Canvas& canvas;
-      std::vector<std::string>& rows;
-    };
-    std::unique_ptr<InputFile> openForReading(const std::string& path) override {
-      return std::make_unique<File>(inner.openForReading(path), canvas, rows);
-    }
-    std::unique_ptr<OutputFile> openForWriting(const std::string& path) override {
-      return inner.openForWriting(path);
-    }
-    FileSystem& inner;
-    const Canvas& canvas;
-    std::vector<std::string>& rows;
-  };
-  std::vector<std::string> rows;
-  TestPlatform test(files_);
+  WatchingFileSystem watching(files_);
+  TestPlatform test(watching);
   Application app(test.platform());
-  Watching watching(files_, app.terminal.canvas, rows);
-  TestPlatform watched(watching);
-  Application watchedApp(watched.platform());
-  watching.canvas.~Canvas();  // never used: rebind below
-  (void)app;
-  SUCCEED();
+  watching.canvas = &app.terminal.canvas;
+  test.type("8c\r  datos.cir  \r");
+  EXPECT_EQ(runProgram(app), 3);
+  ASSERT_EQ(watching.rowsAtClose.size(), 8u);
+  EXPECT_EQ(watching.rowsAtClose[4], "nombre del archivo");
+  EXPECT_EQ(watching.rowsAtClose[5], "?   datos.cir");
+  EXPECT_EQ(watching.rowsAtClose[6], "Leyendo: datos.cir");
+  EXPECT_EQ(watching.rowsAtClose[3], "");
+  EXPECT_EQ(pageRow(app.terminal.canvas, 8).substr(21, 10), "R1: 50000 ");
+}
+
+TEST_F(EntryTest, ALoadedFilesOtherNumbersTravelOnToEverySave) {
+  // One number per line; the eighth is VBE, the last two have no field.
+  files_.files["c.txt"] = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n.25\r\n0.6\r\n9\r\n10\r\n11\r\n12\r\n13\r\n7\r\n8\r\n";
+  EXPECT_EQ(run("8c\rc.txt\r" "8g\ra.txt\r" "4" "8g\rb.txt\r" "7" "8g\rd.txt\r"), 3);
+  EXPECT_EQ(files_.files.at("a.txt"),
+            " 1 , 2 , 3 , 4 , 5 , 6 , .25 , .6 , 9 , 10 , 11 , 12 , 13 , 7 , 8 ,");
+  // The load-line screen computes with 0.7, and the next save shows it.
+  EXPECT_EQ(fieldsOf("b.txt")[7], " .7 ,");
+  // The defaults leave the two extra numbers alone.
+  EXPECT_EQ(files_.files.at("d.txt"),
+            " 50000 , 5000 , 5000 , 300 , 5000 , 12 , .025 , .7 , 200 , 47 , 47 , 600 , 100 , 7 , 8 ,");
+}
+
+TEST_F(EntryTest, ALoadRightAfterItSetsVbeAndTheExtraValues) {
+  files_.files["c.txt"] = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , .6 , 9 , 10 , 11 , 12 , 13 , 14 , 15 ,";
+  EXPECT_EQ(run("8c\rc.txt\r"), 3);
+  EXPECT_EQ(app_.values.VBE, 0.6f);
+  EXPECT_EQ(app_.values.RC, 3);  // slot 3
+  EXPECT_EQ(app_.values.VCC, 6);  // slot 6
+  EXPECT_EQ(app_.values.ExtraValue1, 12);
+  EXPECT_EQ(app_.values.ExtraValue2, 13);
+  EXPECT_EQ(app_.parameters[14], 14);
+  EXPECT_EQ(app_.parameters[15], 15);
+  EXPECT_EQ(at(8, 40, 6), "RC: 3 ");
+}
+
+// A stop ends the program through the fatal stop of the file section, with
+// the values as they were.
+TEST_F(EntryTest, FailedFileStepsStopTheProgramAndChangeNoValue) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string fileText;  // the file "c.txt" holds this, if not empty
+    std::string message;
+  };
+  const Case cases[] = {
+      {"fourteen numbers", "8c\rc.txt\r", " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 , 11 , 12 , 13 , 14 ,",
+       "Input past end of file"},
+      {"a missing file", "8c\rnada.txt\r", "", "File not found"},
+      {"an empty name to load", "8c\r\r", "", "Bad file name or number"},
+      {"an empty name to save", "8g\r\r", "", "Bad file name or number"},
+      {"a number too large", "8c\rc.txt\r", " 1 , 2 , 3E+39 ,", "Overflow"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    if (!c.fileText.empty()) files.files["c.txt"] = c.fileText;
+    TestPlatform test(files);
+    Application app(test.platform());
+    test.type(c.keys);
+    test.typeLater("x");  // the key that answers "Hit any key"
+    EXPECT_EQ(runProgram(app), 0) << c.what;
+    EXPECT_NE(test.console.find("\n" + c.message + " in line 181 of module SARVELIN at address "),
+              std::string::npos)
+        << c.what << ": " << test.console;
+    EXPECT_EQ(app.values.R1, 50000) << c.what;
+    EXPECT_EQ(app.values.VBE, 0.7f) << c.what;
+    EXPECT_EQ(app.parameters[1], 50000) << c.what;
+    EXPECT_EQ(app.parameters[14], 0) << c.what;
+    EXPECT_EQ(files.openFiles, 0) << c.what;
+  }
+}
+
+TEST_F(EntryTest, ASaveThatFailsPartWayLeavesTheOldFile) {
+  const std::string old = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 , 11 , 12 , 13 , 14 , 15 ,";
+  struct Case {
+    std::optional<FileError> writeError;
+    std::optional<FileError> commitError;
+    std::string message;
+  };
+  const Case cases[] = {
+      {FileError::DiskFull, std::nullopt, "Disk full"},
+      {std::nullopt, FileError::NotReady, "Disk not ready"},
+      {std::nullopt, FileError::MediaError, "Disk-media error"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    files.files["c.txt"] = old;
+    files.writeError = c.writeError;
+    files.writeLimit = 40;
+    files.commitError = c.commitError;
+    TestPlatform test(files);
+    Application app(test.platform());
+    test.type("6" + kTenAnswers + "S8g\rc.txt\r");
+    test.typeLater("x");
+    EXPECT_EQ(runProgram(app), 0);
+    EXPECT_NE(test.console.find("\n" + c.message + " in line 181 "), std::string::npos) << test.console;
+    EXPECT_EQ(files.files.at("c.txt"), old);
+  }
+}
+
+// The whole program through the runner, on the real disk.
+TEST(EntryOnDisk, SaveAndLoadThroughTheRunner) {
+  const ScratchDirectory dir;
+  const std::string file = dir.file("c.txt");
+  {
+    std::ofstream longer(file, std::ios::binary);
+    longer << std::string(300, '9');
+  }
+  const ScriptResult saved = runScript("8g{Enter}" + file + "{Enter}9", dir.path());
+  EXPECT_EQ(saved.status, 0);
+  std::ifstream in(file, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(written, kDefaultFile);
+
+  const ScriptResult missing = runScript("8c{Enter}" + dir.file("nada") + "{Enter}{snap stopped}x", dir.path());
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_NE(missing.output.find("File not found in line 181 of module SARVELIN at address "), std::string::npos)
+      << missing.output;
 }
 
 }  // namespace

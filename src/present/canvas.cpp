@@ -1,10 +1,17 @@
 #include "present/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "present/font.h"
 #include "present/program_end.h"
@@ -97,47 +104,140 @@ bool cutToPage(End& first, End& second) {
 
 // --- Flood fill ----------------------------------------------------------
 
-struct Seed {
-  std::int16_t x;
-  std::int16_t y;
+// A value no pixel ever holds (colours are 0-15): it marks the pixels a fill
+// has reached when the paint differs from the border, and becomes the paint
+// once the fill is done.
+constexpr std::uint8_t kReached = 0x10;
+
+// Finds the runs of a page row that a fill may enter. A pixel is blocked when
+// it holds the border value or, for a fill that paints a colour other than
+// its border (markReached), the reached mark. Where the processor offers it,
+// sixteen pixels are tested at a time, which keeps a fill of the whole page
+// close to the cost of writing it.
+template <bool markReached>
+class RowScan {
+ public:
+  RowScan(const std::uint8_t* row, std::uint8_t border) : row_(row), border_(border) {
+#if defined(__SSE2__)
+    borderLanes_ = _mm_set1_epi8(static_cast<char>(border));
+    reachedLanes_ = _mm_set1_epi8(static_cast<char>(kReached));
+#endif
+  }
+
+  bool blocked(int x) const {
+    const std::uint8_t v = row_[x];
+    return v == border_ || (markReached && v == kReached);
+  }
+
+  // The first x in [from, end) that is blocked (or open), else end.
+  int firstBlocked(int from, int end) const { return first<true>(from, end); }
+  int firstOpen(int from, int end) const { return first<false>(from, end); }
+
+  // The last blocked x below before, else -1.
+  int lastBlocked(int before) const {
+    int x = before;
+#if defined(__SSE2__)
+    for (; x >= 16; x -= 16)
+      if (const unsigned hits = blockedLanes(x - 16); hits != 0) return x - 16 + std::bit_width(hits) - 1;
+#endif
+    for (--x; x >= 0; --x)
+      if (blocked(x)) return x;
+    return -1;
+  }
+
+ private:
+  template <bool wanted>
+  int first(int from, int end) const {
+    int x = from;
+#if defined(__SSE2__)
+    for (; x + 16 <= end; x += 16) {
+      unsigned hits = blockedLanes(x);
+      if (!wanted) hits ^= 0xFFFFu;
+      if (hits != 0) return x + std::countr_zero(hits);
+    }
+#endif
+    for (; x < end; ++x)
+      if (blocked(x) == wanted) return x;
+    return end;
+  }
+
+#if defined(__SSE2__)
+  // Bit i set when pixel x + i is blocked.
+  unsigned blockedLanes(int x) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_ + x));
+    __m128i hit = _mm_cmpeq_epi8(v, borderLanes_);
+    if (markReached) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, reachedLanes_));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  }
+  __m128i borderLanes_;
+  __m128i reachedLanes_;
+#endif
+  const std::uint8_t* row_;
+  std::uint8_t border_;
 };
 
-// Fills row by row: a popped seed grows to the whole open run of its row,
-// the run is written at once, and the rows above and below get one seed for
-// each open run found under it. Every pixel is written once and looked at a
-// few times, so even a fill of the whole page stays a small multiple of
-// writing the page. blocked(i) says whether pixel i may not be entered (a
-// border pixel, or one already painted); mark(from, to) records a painted run.
-template <typename Blocked, typename Mark>
+// A run [left, right] just filled on the row next to y (on the side opposite
+// to direction); row y is to be searched under it, and the search goes on in
+// direction.
+struct Span {
+  std::int16_t y;
+  std::int16_t left;
+  std::int16_t right;
+  std::int8_t direction;
+};
+
+// Fills run by run: each open run is grown to its full width and written at
+// once; the row beyond it is searched under the run, and the row it came from
+// only where the run sticks out past its parent (under the parent all is
+// filled already). Every pixel is written once and scanned about twice.
+template <bool markReached>
 void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seedX, int seedY,
-              std::uint8_t paint, Blocked blocked, Mark mark) {
-  std::vector<Seed> seeds;
-  seeds.reserve(256);
-  seeds.push_back({static_cast<std::int16_t>(seedX), static_cast<std::int16_t>(seedY)});
-  while (!seeds.empty()) {
-    const Seed seed = seeds.back();
-    seeds.pop_back();
-    const std::size_t row = at(0, seed.y);
-    if (blocked(row + static_cast<std::size_t>(seed.x))) continue;
-    int left = seed.x;
-    while (left > 0 && !blocked(row + static_cast<std::size_t>(left - 1))) --left;
-    int right = seed.x;
-    while (right < kLastX && !blocked(row + static_cast<std::size_t>(right + 1))) ++right;
-    std::fill(page.begin() + static_cast<std::ptrdiff_t>(row) + left,
-              page.begin() + static_cast<std::ptrdiff_t>(row) + right + 1, paint);
-    mark(row + static_cast<std::size_t>(left), row + static_cast<std::size_t>(right));
-    for (const int y : {seed.y - 1, seed.y + 1}) {
-      if (y < 0 || y > kLastY) continue;
-      const std::size_t next = at(0, y);
-      int x = left;
-      while (x <= right) {
-        while (x <= right && blocked(next + static_cast<std::size_t>(x))) ++x;
-        if (x > right) break;
-        seeds.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
-        while (x <= right && !blocked(next + static_cast<std::size_t>(x))) ++x;
-      }
+              std::uint8_t paint, std::uint8_t border) {
+  const std::uint8_t written = markReached ? kReached : paint;
+  const auto rowAt = [&](int y) { return page.data() + static_cast<std::ptrdiff_t>(y) * kPageWidth; };
+  std::vector<Span> spans;
+  spans.reserve(256);
+  const auto push = [&](int y, int left, int right, int direction) {
+    if (y < 0 || y > kLastY || left > right) return;
+    spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
+                     static_cast<std::int16_t>(right), static_cast<std::int8_t>(direction)});
+  };
+  int top = seedY;
+  int bottom = seedY;
+  // Grows the open pixel x of row y to its whole run and writes it.
+  const auto fillRunAt = [&](std::uint8_t* row, const RowScan<markReached>& scan, int x) {
+    const int left = scan.lastBlocked(x) + 1;
+    const int right = scan.firstBlocked(x + 1, kPageWidth) - 1;
+    std::memset(row + left, written, static_cast<std::size_t>(right - left + 1));
+    return std::pair{left, right};
+  };
+
+  {
+    std::uint8_t* const row = rowAt(seedY);
+    const auto [left, right] = fillRunAt(row, RowScan<markReached>(row, border), seedX);
+    push(seedY + 1, left, right, 1);
+    push(seedY - 1, left, right, -1);
+  }
+  while (!spans.empty()) {
+    const Span span = spans.back();
+    spans.pop_back();
+    std::uint8_t* const row = rowAt(span.y);
+    const RowScan<markReached> scan(row, border);
+    top = std::min(top, static_cast<int>(span.y));
+    bottom = std::max(bottom, static_cast<int>(span.y));
+    int x = span.left;
+    while (true) {
+      x = scan.firstOpen(x, span.right + 1);
+      if (x > span.right) break;
+      const auto [left, right] = fillRunAt(row, scan, x);
+      push(span.y + span.direction, left, right, span.direction);
+      push(span.y - span.direction, left, span.left - 1, -span.direction);
+      push(span.y - span.direction, span.right + 1, right, -span.direction);
+      x = right + 2;  // right + 1 is blocked
     }
   }
+  if (markReached)
+    std::replace(page.begin() + top * kPageWidth, page.begin() + (bottom + 1) * kPageWidth, kReached, paint);
 }
 
 }  // namespace
@@ -293,24 +393,10 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
   const int x = seed.x.pixel();
   const int y = seed.y.pixel();
   if (!onPage(x, y) || pixels_[at(x, y)] == b) return;
-  const auto paintValue = static_cast<std::uint8_t>(p);
-  const auto borderValue = static_cast<std::uint8_t>(b);
-  if (p == b) {
-    // Painted pixels become border pixels themselves, so the page alone
-    // tells where the fill has been.
-    spanFill(
-        pixels_, x, y, paintValue, [&](std::size_t i) { return pixels_[i] == borderValue; },
-        [](std::size_t, std::size_t) {});
-  } else {
-    std::vector<std::uint8_t> painted(pixels_.size(), 0);
-    spanFill(
-        pixels_, x, y, paintValue,
-        [&](std::size_t i) { return pixels_[i] == borderValue || painted[i] != 0; },
-        [&](std::size_t from, std::size_t to) {
-          std::fill(painted.begin() + static_cast<std::ptrdiff_t>(from),
-                    painted.begin() + static_cast<std::ptrdiff_t>(to) + 1, 1);
-        });
-  }
+  if (p == b)
+    spanFill<false>(pixels_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+  else
+    spanFill<true>(pixels_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
   ++version_;
 }
 

@@ -153,9 +153,9 @@ std::string formatNumber(float value) {
 
   Decimal number = exactDecimal(std::fabs(value));
   dropTrailingZeros(number);
-  // Two roundings, in this order: 16 significant digits, then 7. Rounding
-  // straight to 7 would differ for the rare value whose 8th to 16th digits
-  // round up to a 5 followed by zeros.
+  // Two roundings, in this order: 16 significant digits, then 7. The first
+  // could only matter for an expansion reading 4, eight 9s, then 5 or more
+  // from its 8th digit on; no float has one, but the rule is kept whole.
   roundHalfUp(number, 16);
   roundHalfUp(number, 7);
 

@@ -135,8 +135,9 @@ ShownDigits shownDigits(const std::string& text) {
 
 // Sampled across every finite float, the text is checked against the C
 // library's exact decimal expansion: it is the expansion rounded half up to
-// seven digits, or, where the rounding to 16 digits first makes a difference,
-// one unit above it; and it keeps to the shape rules.
+// seven digits (the rounding to 16 digits first would lift it by one unit
+// only after 4 and eight 9s, which no float's expansion has), in the form
+// the rules choose.
 TEST(FormatNumber, SampledFloatsAgreeWithTheExactExpansion) {
   constexpr std::uint32_t kStride = 4099;
   for (std::uint64_t bits = 1; bits < 0x7F800000u; bits += kStride) {
@@ -156,9 +157,7 @@ TEST(FormatNumber, SampledFloatsAgreeWithTheExactExpansion) {
     // The expected digits, rounded half up at the seventh.
     std::string seven = all.substr(0, 7);
     int sevenExponent = leadExponent - 6;
-    const bool tieOrAbove = all[7] >= '5';
-    const bool lifted = all.compare(7, 9, "499999999") == 0 && all[16] >= '5';
-    if (tieOrAbove || lifted) {
+    if (all[7] >= '5') {
       int i = 6;
       while (i >= 0 && seven[static_cast<std::size_t>(i)] == '9') seven[static_cast<std::size_t>(i--)] = '0';
       if (i < 0) {

@@ -103,6 +103,8 @@ struct NumberCase {
   float value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.item.name; }
+
 class InputNumberItems : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(InputNumberItems, AcceptOrRefuseTheLine) {
@@ -136,6 +138,8 @@ struct TextCase {
   ItemCase item;
   std::string text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.item.name; }
 
 class InputTextItems : public testing::TestWithParam<TextCase> {};
 

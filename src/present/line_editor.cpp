@@ -199,7 +199,7 @@ LineEditor::Outcome LineEditor::clear() {
 
 namespace {
 
-constexpr int kPrintAreaBottom = 24;
+constexpr int kPrintAreaBottom = kTextRows - 1;  // row 25 lies below the print area
 
 // The edited line on the page. It starts where the text cursor stood and
 // runs on through the following rows as writing does; when it needs a row

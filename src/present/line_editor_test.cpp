@@ -52,6 +52,8 @@ struct EditCase {
   int refusals;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 using namespace scan;
 
 const std::string kWords = "uno, dos tres";  // words start at 0, 5 and 9

@@ -230,8 +230,9 @@ NumberScan scanNumber(std::string_view text) {
     }
   }
   scan.length = reader.length();
+  // Too large is the first fault of a number, whatever mark follows it.
   if (std::fabs(value) >= kSingleOverflow) {
-    if (scan.outcome == NumberScan::Outcome::Number) scan.outcome = NumberScan::Outcome::Overflow;
+    scan.outcome = NumberScan::Outcome::Overflow;
     return scan;
   }
   // A zero reads as plain zero, whatever sign was typed before it.

@@ -11,7 +11,7 @@ namespace sarvelina {
 struct NumberScan {
   enum class Outcome {
     Number,        // value holds the number read (0 when the text has no digits)
-    Overflow,      // too large for a Single; value is 0
+    Overflow,      // too large for a Single, with or without a mark; value is 0
     TypeMismatch,  // a type mark the number does not allow; value holds the
                    // number before the mark, and length stops before the mark
   };

@@ -119,7 +119,6 @@ TEST(ScanNumber, TypeMarks) {
       {"1E2%", Outcome::TypeMismatch, 100.0f, 3},
       {"1.5&", Outcome::TypeMismatch, 1.5f, 3},
       {"2147483648&", Outcome::TypeMismatch, 2147483648.0f, 10},
-      {"1E39%", Outcome::TypeMismatch, 0.0f, 4},
   };
   for (const Case& c : cases) expectScan(c);
   expectScanSigned({"-32768%", Outcome::Number, -32768.0f, 7});
@@ -157,6 +156,10 @@ TEST(ScanNumber, OverflowIsWhatRoundsToInfinityAsASingle) {
       {"1E39", Outcome::Overflow, 0.0f, 4},
       {"-1E39", Outcome::Overflow, 0.0f, 5},
       {"1E999999999999999999", Outcome::Overflow, 0.0f, 20},
+      // Too large comes first, whether or not the mark suits the number.
+      {"1E39%", Outcome::Overflow, 0.0f, 4},
+      {"1E39!", Outcome::Overflow, 0.0f, 5},
+      {"99999999999999999999999999999999999999999%", Outcome::Overflow, 0.0f, 41},
       {"3.4028235E38", Outcome::Number, FLT_MAX, 12},
       // FLT_MAX and half its last unit is the first magnitude that rounds up
       // to infinity. The text is read as a double first, so one double below

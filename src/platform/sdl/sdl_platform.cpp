@@ -221,6 +221,11 @@ void SdlPlatform::endIfClosed() const {
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
+  // A press and the text it types arrive as neighbouring events; a text
+  // that does not follow its press directly (composed, or from an input
+  // method) is always taken.
+  const bool dropText = dropNextText_;
+  dropNextText_ = false;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -267,7 +272,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
       handleKeyDown(event.key);
       break;
     case SDL_TEXTINPUT:
-      handleText(event.text.text);
+      if (!dropText) handleText(event.text.text);
       break;
     default:
       break;
@@ -275,8 +280,10 @@ void SdlPlatform::handle(const SDL_Event& event) {
 }
 
 void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
-  const KeyCommand command = commandForKeyPress(describe(key));
-  dropNextText_ = command.kind != KeyCommand::Kind::None;
+  const KeyPress press = describe(key);
+  const KeyCommand command = commandForKeyPress(press);
+  // Only character keys type text along with their command (Alt+A, Ctrl+A).
+  dropNextText_ = command.kind != KeyCommand::Kind::None && press.key == PhysicalKey::Other;
   switch (command.kind) {
     case KeyCommand::Kind::None:
       break;
@@ -296,10 +303,6 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlPlatform::handleText(const char* utf8) {
-  if (dropNextText_) {
-    dropNextText_ = false;
-    return;
-  }
   for (const char code : typedTextToCp437(utf8)) keys_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
 }
 

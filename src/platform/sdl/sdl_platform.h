@@ -86,8 +86,8 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
 
   std::deque<KeyEvent> keys_;
   bool breakWaiting_ = false;
-  // A press that became a command also delivers its character as text; that
-  // text is dropped (set by a key press, cleared by the next event of either kind).
+  // A character key that became a command (Alt+A) may still deliver its
+  // character as text in the very next event; that text is dropped.
   bool dropNextText_ = false;
   bool closed_ = false;
 };
