@@ -23,8 +23,8 @@ std::string enterValues(const std::string& R1, const std::string& R2, const std:
                         const std::string& RE, const std::string& RL, const std::string& HFE,
                         const std::string& VCC) {
   std::string keys = "6";
-  for (const std::string& v : {R1, R2, RC, RE, RL, HFE, VCC, std::string(".025"), std::string("47"),
-                               std::string("47")})
+  for (const std::string& v :
+       {R1, R2, RC, RE, RL, HFE, VCC, std::string(".025"), std::string("47"), std::string("47")})
     keys += v + "{Enter}";
   return keys + "S";
 }
@@ -62,12 +62,12 @@ TEST(AnalysisKeys, GraphThenSolutionThenSpaceLeavesThePanel) {
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.output, "");
 
-  const Canvas graph = expected::loadLinePage(startPage(), {113, 360, 84, 292, 232, 140},
-                                              {12, 5.5802808f, 8.6084499f, 0.0034433801f, 0.0022641509f,
-                                               0.0012112678f});
+  const Canvas graph =
+      expected::loadLinePage(startPage(), {113, 360, 84, 292, 232, 140},
+                             {12, 5.5802808f, 8.6084499f, 0.0034433801f, 0.0022641509f, 0.0012112678f});
   EXPECT_TRUE(snapshotShows(readSnapshot(dir.file("graph.png")), graph));
-  const Canvas panel = expected::solutionPage(graph, {0.0012112678f, 5.5802808f, 1.0909091f, 4545.4546f,
-                                                      2500, 0.0034433801f, 8.6084499f});
+  const Canvas panel = expected::solutionPage(
+      graph, {0.0012112678f, 5.5802808f, 1.0909091f, 4545.4546f, 2500, 0.0034433801f, 8.6084499f});
   EXPECT_TRUE(snapshotShows(readSnapshot(dir.file("solution.png")), panel));
   // The space ended the wait and went no further: the panel is still there.
   EXPECT_TRUE(snapshotShows(readSnapshot(dir.file("after.png")), panel));
@@ -128,8 +128,9 @@ TEST(AnalysisKeys, FailuresStopWithTheScreensLineNumber) {
   const StopCase cases[] = {
       {"graph, no load", enterValues("50000", "5000", "5000", "300", "0", "200", "12"), '4',
        "Division by zero in line 130"},
-      {"graph, emitter cancels the collector", enterValues("50000", "5000", "5000", "-5000", "5000", "200", "12"),
-       '4', "Division by zero in line 130"},
+      {"graph, emitter cancels the collector",
+       enterValues("50000", "5000", "5000", "-5000", "5000", "200", "12"), '4',
+       "Division by zero in line 130"},
       {"graph, both divider resistors zero", enterValues("0", "0", "5000", "300", "5000", "200", "12"), '4',
        "Overflow in line 130"},
       {"solution, no current gain", enterValues("50000", "5000", "5000", "300", "5000", "0", "12"), '5',
@@ -152,8 +153,7 @@ TEST(AnalysisKeys, FailuresStopWithTheScreensLineNumber) {
     EXPECT_EQ(pageRow(pageOf(shot), firstRow).substr(0, c.stop.size()), c.stop);
     for (int y = 0; y < kPageHeight; ++y) {
       if (y >= 8 * (firstRow - 1) && y < 8 * (firstRow + 2)) continue;  // the stop's three rows
-      for (int x = 0; x < kPageWidth; ++x)
-        ASSERT_EQ(shot.pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
+      for (int x = 0; x < kPageWidth; ++x) ASSERT_EQ(shot.pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
     }
   }
 }

@@ -25,15 +25,15 @@ inline ::testing::AssertionResult samePage(const Canvas& actual, const Canvas& w
   if (differences > 0)
     return ::testing::AssertionFailure() << differences << " pixels differ, the first " << first;
   if (actual.palette() != wanted.palette())
-    return ::testing::AssertionFailure() << "palette entry 0 shows " << int{actual.palette()[0]}
-                                         << ", wanted " << int{wanted.palette()[0]};
+    return ::testing::AssertionFailure()
+           << "palette entry 0 shows " << int{actual.palette()[0]} << ", wanted " << int{wanted.palette()[0]};
   if (actual.foreground() != wanted.foreground())
-    return ::testing::AssertionFailure() << "foreground " << actual.foreground() << ", wanted "
-                                         << wanted.foreground();
+    return ::testing::AssertionFailure()
+           << "foreground " << actual.foreground() << ", wanted " << wanted.foreground();
   if (actual.cursor().row != wanted.cursor().row || actual.cursor().column != wanted.cursor().column)
-    return ::testing::AssertionFailure() << "cursor at " << actual.cursor().row << ","
-                                         << actual.cursor().column << ", wanted " << wanted.cursor().row
-                                         << "," << wanted.cursor().column;
+    return ::testing::AssertionFailure()
+           << "cursor at " << actual.cursor().row << "," << actual.cursor().column << ", wanted "
+           << wanted.cursor().row << "," << wanted.cursor().column;
   return ::testing::AssertionSuccess();
 }
 
@@ -53,8 +53,8 @@ inline Canvas graphFrame(Canvas page) {
   page.floodFill({1, 1});
   page.fillBox({10, 20}, {640, 190}, 7);
   page.fillBox({0, 10}, {630, 185}, 8);
-  for (int y = 20; y <= 160; y += 10) page.drawLine({0, y}, {630, y}, 6);     // 15 lines
-  for (int x = 120; x <= 620; x += 20) page.drawLine({x, 10}, {x, 185}, 6);   // 26 lines
+  for (int y = 20; y <= 160; y += 10) page.drawLine({0, y}, {630, y}, 6);    // 15 lines
+  for (int x = 120; x <= 620; x += 20) page.drawLine({x, 10}, {x, 185}, 6);  // 26 lines
   page.drawLine({0, 170}, {630, 170}, 7);
   page.drawLine({120, 10}, {120, 185}, 7);
   page.setColours(15, 8);

@@ -38,12 +38,12 @@ constexpr Step kGraphFrame[] = {
     ClearPage{},
     SetColours{1},
     FloodFill{{1, 1}},
-    Box{{10, 20}, {640, 190}, 7},  // the panel's shadow; its last column falls off the page
-    Box{{0, 10}, {630, 185}, 8},   // the panel: -6 V to 25.5 V, 6.4 mA down to -0.6 mA
-    HorizontalGrid{{20, 10, 165}, 0, 630, 6},   // every 0.4 mA, up to 6 mA
-    VerticalGrid{{120, 20, 630}, 10, 185, 6},   // every volt, 0 V to 25 V
-    Line{{0, 170}, {630, 170}, 7},              // the voltage axis (zero current)
-    Line{{120, 10}, {120, 185}, 7},             // the current axis (zero voltage)
+    Box{{10, 20}, {640, 190}, 7},              // the panel's shadow; its last column falls off the page
+    Box{{0, 10}, {630, 185}, 8},               // the panel: -6 V to 25.5 V, 6.4 mA down to -0.6 mA
+    HorizontalGrid{{20, 10, 165}, 0, 630, 6},  // every 0.4 mA, up to 6 mA
+    VerticalGrid{{120, 20, 630}, 10, 185, 6},  // every volt, 0 V to 25 V
+    Line{{0, 170}, {630, 170}, 7},             // the voltage axis (zero current)
+    Line{{120, 10}, {120, 185}, 7},            // the current axis (zero voltage)
     Legend{3, 6, SetColours{15, 8}, " I (mA)"},
     Legend{23, 70, {}, "V (volts)"},
     Legend{23, 10, {}, "0"},

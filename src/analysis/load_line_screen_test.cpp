@@ -32,8 +32,8 @@ class LoadLineScreenTest : public ::testing::Test {
 TEST_F(LoadLineScreenTest, DefaultCircuitReadsAsPublished) {
   const Canvas before = canvas;
   LoadLineScreen(app);
-  EXPECT_TRUE(expected::samePage(canvas, expected::loadLinePage(before, {113, 360, 84, 292, 232, 140},
-                                                                printedValues())));
+  EXPECT_TRUE(expected::samePage(
+      canvas, expected::loadLinePage(before, {113, 360, 84, 292, 232, 140}, printedValues())));
   // The numbers, each item with its leading space and the blank after it.
   EXPECT_EQ(pageRow(canvas, 23).substr(19, 15), "VCEQ: 5.580281 ");
   EXPECT_EQ(pageRow(canvas, 23).substr(34, 17), "Y=0 RCD: 8.60845 ");
@@ -63,7 +63,8 @@ struct GraphCase {
 // page goes; nothing is moved to keep them on the graph.
 TEST_F(LoadLineScreenTest, OtherCircuitsMapAndClipAsTheyCome) {
   const GraphCase cases[] = {
-      {"supply beyond the page's right edge, bias saturated", [](CircuitValues& v) { v.VCC = 30; },
+      {"supply beyond the page's right edge, bias saturated",
+       [](CircuitValues& v) { v.VCC = 30; },
        {28, 720, 46, 368, 54, 13}},
       {"currents above the page top",
        [](CircuitValues& v) {
@@ -71,15 +72,18 @@ TEST_F(LoadLineScreenTest, OtherCircuitsMapAndClipAsTheyCome) {
          v.RE = 100;
        },
        {-103, 360, -165, 343, 290, 90}},
-      {"negative VCEQ: the mark left of the current axis", [](CircuitValues& v) { v.R1 = 35000; },
+      {"negative VCEQ: the mark left of the current axis",
+       [](CircuitValues& v) { v.R1 = 35000; },
        {113, 360, 120, 221, 97, 108}},
-      {"negative ICQ: the mark below the voltage axis", [](CircuitValues& v) { v.R2 = 2000; },
+      {"negative ICQ: the mark below the voltage axis",
+       [](CircuitValues& v) { v.R2 = 2000; },
        {113, 360, 28, 403, 442, 189}},
       // X(VCC) = 362.5 exactly: the even pixel.
       {"halfway column", [](CircuitValues& v) { v.VCC = 12.125f; }, {113, 362, 84, 293, 230, 139}},
       // X(VCC) is 288.5000038 in extended precision; stored as the Single
       // 288.5 it goes to the even pixel 288, not to 289.
-      {"rounded to a Single before the pixel", [](CircuitValues& v) { v.VCC = 8.425f; },
+      {"rounded to a Single before the pixel",
+       [](CircuitValues& v) { v.VCC = 8.425f; },
        {130, 288, 91, 277, 267, 165}},
   };
   for (const GraphCase& c : cases) {
@@ -100,8 +104,8 @@ TEST_F(LoadLineScreenTest, RecomputesOnEveryVisitWithVbeOfSevenTenths) {
   const Canvas before = canvas;
   LoadLineScreen(app);
   EXPECT_EQ(app.values.VBE, 0.7f);
-  EXPECT_TRUE(expected::samePage(canvas, expected::loadLinePage(before, {-103, 360, -165, 343, 290, 90},
-                                                                printedValues())));
+  EXPECT_TRUE(expected::samePage(
+      canvas, expected::loadLinePage(before, {-103, 360, -165, 343, 290, 90}, printedValues())));
 }
 
 struct StopCase {
@@ -123,8 +127,7 @@ TEST_F(LoadLineScreenTest, FailureLeavesTheFrameOnly) {
       {"both divider resistors zero", [](CircuitValues& v) { v.R1 = v.R2 = 0; }, kOverflow,
        analysis_site::kVTH},
       // Every step fits a Single, but the static line's top end does not.
-      {"current beyond the graph's Single range", [](CircuitValues& v) { v.VCC = 1e38f; }, kOverflow,
-       0x0321},
+      {"current beyond the graph's Single range", [](CircuitValues& v) { v.VCC = 1e38f; }, kOverflow, 0x0321},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);

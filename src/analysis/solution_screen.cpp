@@ -19,8 +19,8 @@ constexpr int kSolutionLine = 140;
 // The page is not cleared first: the fill paints blue whatever it reaches of
 // the previous screen from the top-left corner, and the panel goes on top.
 constexpr Step kPanel[] = {
-    SetColours{1},
-    FloodFill{{1, 1}},
+    SetColours{1},                 // blue, background as it was
+    FloodFill{{1, 1}},             // from the corner, bounded by blue
     Box{{50, 20}, {600, 190}, 8},  // the panel's shadow
     Box{{40, 10}, {590, 185}, 7},  // the panel
 };

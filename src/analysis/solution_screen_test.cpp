@@ -34,7 +34,7 @@ TEST_F(SolutionScreenTest, DefaultCircuitReadsAsPublished) {
   CompleteCircuitScreen(app);
   test.type(" ");
   SolutionScreen(app);
-  const char* rows[] = {"ICQ= 1.211268E-03", "VCEQ= 5.580281", "VTH= 1.090909", "RTH= 4545.455",
+  const char* rows[] = {"ICQ= 1.211268E-03", "VCEQ= 5.580281",  "VTH= 1.090909", "RTH= 4545.455",
                         "rd= 2500",          "ic= 3.44338E-03", "vce= 8.60845"};
   for (int i = 0; i < 7; ++i) {
     const std::string text = rows[i];

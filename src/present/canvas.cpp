@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -176,6 +175,17 @@ class RowScan {
   std::uint8_t border_;
 };
 
+// Writes count pixels of one value. A run is at most a row long, too short
+// for the start-up cost of a string instruction to pay off.
+void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i lanes = _mm_set1_epi8(static_cast<char>(value));
+  for (; i + 16 <= count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), lanes);
+#endif
+  for (; i < count; ++i) pixels[i] = value;
+}
+
 // A run [left, right] just filled on the row next to y (on the side opposite
 // to direction); row y is to be searched under it, and the search goes on in
 // direction.
@@ -208,7 +218,7 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seed
   const auto fillRunAt = [&](std::uint8_t* row, const RowScan<markReached>& scan, int x) {
     const int left = scan.lastBlocked(x) + 1;
     const int right = scan.firstBlocked(x + 1, kPageWidth) - 1;
-    std::memset(row + left, written, static_cast<std::size_t>(right - left + 1));
+    writeRun(row + left, right - left + 1, written);
     return std::pair{left, right};
   };
 
