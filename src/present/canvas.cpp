@@ -138,6 +138,11 @@ class RowScan {
 #if defined(__SSE2__)
     for (; x >= 16; x -= 16)
       if (const unsigned hits = blockedLanes(x - 16); hits != 0) return x - 16 + std::bit_width(hits) - 1;
+    if (x > 0 && before >= 16) {
+      // The rest lies in the first sixteen pixels: one overlapping look.
+      const unsigned hits = blockedLanes(0) & ((1u << x) - 1);
+      return static_cast<int>(std::bit_width(hits)) - 1;
+    }
 #endif
     for (--x; x >= 0; --x)
       if (blocked(x)) return x;
@@ -149,10 +154,13 @@ class RowScan {
   int first(int from, int end) const {
     int x = from;
 #if defined(__SSE2__)
-    for (; x + 16 <= end; x += 16) {
-      unsigned hits = blockedLanes(x);
-      if (!wanted) hits ^= 0xFFFFu;
-      if (hits != 0) return x + std::countr_zero(hits);
+    for (; x + 16 <= end; x += 16)
+      if (const unsigned hits = lanes<wanted>(x); hits != 0) return x + std::countr_zero(hits);
+    if (x < end && end - from >= 16) {
+      // The rest lies in the last sixteen pixels: one overlapping look.
+      const int base = end - 16;
+      const unsigned hits = lanes<wanted>(base) & (0xFFFFu << (x - base));
+      return hits != 0 ? base + std::countr_zero(hits) : end;
     }
 #endif
     for (; x < end; ++x)
@@ -168,6 +176,11 @@ class RowScan {
     if (markReached) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, reachedLanes_));
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
   }
+  // Bit i set when pixel x + i is blocked (or open, for wanted false).
+  template <bool wanted>
+  unsigned lanes(int x) const {
+    return wanted ? blockedLanes(x) : blockedLanes(x) ^ 0xFFFFu;
+  }
   __m128i borderLanes_;
   __m128i reachedLanes_;
 #endif
@@ -175,8 +188,8 @@ class RowScan {
   std::uint8_t border_;
 };
 
-// Writes count pixels of one value. A run is at most a row long, too short
-// for the start-up cost of a string instruction to pay off.
+// Writes count pixels of one value. Runs are at most a row long; plain
+// vector stores beat the string instruction the compiler picks otherwise.
 void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
   int i = 0;
 #if defined(__SSE2__)
@@ -246,8 +259,12 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seed
       x = right + 2;  // right + 1 is blocked
     }
   }
-  if (markReached)
-    std::replace(page.begin() + top * kPageWidth, page.begin() + (bottom + 1) * kPageWidth, kReached, paint);
+  if (markReached) {
+    // Written as a select rather than a conditional store so that it runs
+    // many pixels at a time.
+    std::uint8_t* const end = rowAt(bottom + 1);
+    for (std::uint8_t* p = rowAt(top); p != end; ++p) *p = *p == kReached ? paint : *p;
+  }
 }
 
 }  // namespace

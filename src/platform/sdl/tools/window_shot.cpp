@@ -70,6 +70,9 @@ RgbImage readXwd(const std::string& path) {
   const std::uint32_t colours = field(19);
   if (visualClass != 4 && visualClass != 5) throw std::runtime_error(path + ": not a true-colour dump");
   if (bitsPerPixel != 24 && bitsPerPixel != 32) throw std::runtime_error(path + ": unexpected pixel size");
+  if (field(20) != field(4) || field(21) != field(5)) {
+    throw std::runtime_error(path + ": the dump shows only part of the window (is it off the screen?)");
+  }
   const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
   const std::size_t bytesPerPixel = bitsPerPixel / 8;
   if (width <= 0 || height <= 0 || bytesPerLine < width * bytesPerPixel ||
