@@ -58,8 +58,9 @@ std::int64_t divideRoundingAway(std::int64_t numerator, std::int64_t denominator
 
 // Where the line from (moving, movingOther) towards (fixed, fixedOther)
 // crosses moving = edge, in the other coordinate. The whole part of the slope
-// is kept exact and only the remainder's share is rounded, so long lines end
-// on the same pixel as short ones of the same slope would.
+// moves the end exactly; only the remainder's share is rounded, halves away
+// from zero. Which pixel a cut line starts on depends on this rounding. The
+// products need more than 32 bits for ends far off the page.
 std::int64_t crossing(std::int64_t edge, std::int64_t moving, std::int64_t movingOther,
                       std::int64_t fixed, std::int64_t fixedOther) {
   const std::int64_t t = edge - moving;
@@ -199,6 +200,22 @@ void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
   for (; i < count; ++i) pixels[i] = value;
 }
 
+// Every pixel of [begin, end) holding from becomes to.
+void replaceValue(std::uint8_t* begin, std::uint8_t* end, std::uint8_t from, std::uint8_t to) {
+  std::uint8_t* p = begin;
+#if defined(__SSE2__)
+  const __m128i fromLanes = _mm_set1_epi8(static_cast<char>(from));
+  const __m128i toLanes = _mm_set1_epi8(static_cast<char>(to));
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_cmpeq_epi8(v, fromLanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, toLanes)));
+  }
+#endif
+  std::replace(p, end, from, to);
+}
+
 // A run [left, right] just filled on the row next to y (on the side opposite
 // to direction); row y is to be searched under it, and the search goes on in
 // direction.
@@ -227,7 +244,7 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seed
   };
   int top = seedY;
   int bottom = seedY;
-  // Grows the open pixel x of row y to its whole run and writes it.
+  // Grows the open pixel x of the row to its whole run and writes it.
   const auto fillRunAt = [&](std::uint8_t* row, const RowScan<markReached>& scan, int x) {
     const int left = scan.lastBlocked(x) + 1;
     const int right = scan.firstBlocked(x + 1, kPageWidth) - 1;
@@ -259,12 +276,7 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seed
       x = right + 2;  // right + 1 is blocked
     }
   }
-  if (markReached) {
-    // Written as a select rather than a conditional store so that it runs
-    // many pixels at a time.
-    std::uint8_t* const end = rowAt(bottom + 1);
-    for (std::uint8_t* p = rowAt(top); p != end; ++p) *p = *p == kReached ? paint : *p;
-  }
+  if (markReached) replaceValue(rowAt(top), rowAt(bottom + 1), kReached, paint);
 }
 
 }  // namespace
@@ -371,7 +383,13 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
   const int top = std::max(std::min(ya, yb), 0);
   const int bottom = std::min(std::max(ya, yb), kLastY);
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) fillRun(y, left, right, colour);
+  if (left == 0 && right == kLastX) {
+    // Whole rows lie end to end: one run.
+    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, top)),
+              pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, bottom + 1)), static_cast<std::uint8_t>(colour));
+  } else {
+    for (int y = top; y <= bottom; ++y) fillRun(y, left, right, colour);
+  }
   ++version_;
 }
 
@@ -498,8 +516,7 @@ void Canvas::scrollTextArea() {
 void Canvas::set(int x, int y, int colour) { pixels_[at(x, y)] = static_cast<std::uint8_t>(colour); }
 
 void Canvas::fillRun(int y, int x1, int x2, int colour) {
-  const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, y));
-  std::fill(row + x1, row + x2 + 1, static_cast<std::uint8_t>(colour));
+  writeRun(&pixels_[at(x1, y)], x2 - x1 + 1, static_cast<std::uint8_t>(colour));
 }
 
 }  // namespace sarvelina

@@ -20,7 +20,7 @@ namespace {
 // How long one idle look waits for an event when nothing else is due. Any
 // event ends the wait at once, so this only bounds how often an untouched
 // window wakes up.
-constexpr std::chrono::milliseconds kIdleWait{500};
+constexpr std::chrono::milliseconds kIdleWait{0};
 // While a beep plays, the idle wait comes back this often to stop the
 // sound device once the tone is out.
 constexpr std::chrono::milliseconds kBeepCheck{25};
@@ -100,13 +100,18 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
   if (!window_) unavailable("cannot create the window");
   SDL_SetWindowMinimumSize(window_.get(), kShownWidth / 2, kShownHeight / 2);
 
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  // A small page shown only when it changes needs no graphics driver: the
+  // plain software renderer starts faster and holds far less memory. Where
+  // the system offers no window surface for it, any renderer will do.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) unavailable("cannot draw in the window");
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kPageWidth, kPageHeight));
+  // The page's colours are written as 0xFFRRGGBB, which both of these
+  // formats read alike; matching the window's saves a conversion per frame.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_.get());
+  textureFormat_ = windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  makeTexture();
   if (!texture_) unavailable("cannot make the page's texture");
-  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
 
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
@@ -120,6 +125,14 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
 }
 
 SdlPlatform::~SdlPlatform() = default;
+
+void SdlPlatform::makeTexture() {
+  texture_.reset();
+  if (!renderer_) return;
+  texture_.reset(
+      SDL_CreateTexture(renderer_.get(), textureFormat_, SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight));
+  if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+}
 
 // ---- Display ----
 
@@ -257,11 +270,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures: make the page's again.
-      if (renderer_) {
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         kPageWidth, kPageHeight));
-        if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-      }
+      makeTexture();
       uploaded_ = false;
       frameStale_ = true;
       break;

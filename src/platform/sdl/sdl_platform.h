@@ -59,6 +59,7 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void handleText(const char* utf8);
+  void makeTexture();
   void toggleFullScreen();
   void savePictureOfPage();
   // Shows the page now if it is due: something changed and the last frame
@@ -74,6 +75,7 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Beeper beeper_;
 
   // The page last handed to present(): the program's own, alive for the run.

@@ -36,6 +36,9 @@ int windowMain() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer draws straight into the window's own surface
+  // rather than through a hidden graphics-driver texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const SdlSession sdl;
   if (!sdl.ok()) {
     std::fprintf(stderr, "sarvelina: cannot open the window: %s\n", SDL_GetError());
