@@ -20,7 +20,7 @@ namespace {
 // How long one idle look waits for an event when nothing else is due. Any
 // event ends the wait at once, so this only bounds how often an untouched
 // window wakes up.
-constexpr std::chrono::milliseconds kIdleWait{0};
+constexpr std::chrono::milliseconds kIdleWait{500};
 // While a beep plays, the idle wait comes back this often to stop the
 // sound device once the tone is out.
 constexpr std::chrono::milliseconds kBeepCheck{25};
