@@ -1,7 +1,11 @@
 #include "platform/sdl/beeper.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace sarvelina {
@@ -13,6 +17,7 @@ constexpr int kToneMilliseconds = 150;
 constexpr int kRampMilliseconds = 5;     // soft edges, so the tone does not click
 constexpr int kSilenceMilliseconds = 60;  // played out before the device is stopped
 constexpr double kAmplitude = 6000.0;
+constexpr std::chrono::seconds kLinger{2};
 
 std::vector<std::int16_t> makeTone(int rate) {
   const int toneSamples = rate * kToneMilliseconds / 1000;
@@ -27,17 +32,40 @@ std::vector<std::int16_t> makeTone(int rate) {
   return samples;
 }
 
+// Sound libraries tell standard error at length why there is no sound
+// device. Standard error carries the program's own texts, and a machine
+// without sound is normal here, so it is closed to them while the device is
+// looked for.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
-Beeper::~Beeper() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+Beeper::~Beeper() { close(); }
 
-void Beeper::open() {
-  tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  initialised_ = true;
+bool Beeper::open() {
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = 22050;
   wanted.format = AUDIO_S16SYS;
@@ -45,25 +73,43 @@ void Beeper::open() {
   wanted.samples = 512;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  if (obtained.freq != rate_) {
+    rate_ = obtained.freq;
+    tone_ = makeTone(rate_);
+  }
+  return true;
+}
+
+void Beeper::close() {
   if (device_ == 0) return;
-  tone_ = makeTone(obtained.freq);
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
 }
 
 void Beeper::beep() {
-  if (!tried_) open();
-  if (device_ == 0) return;
+  if (unavailable_) return;
+  if (device_ == 0 && !open()) {
+    unavailable_ = true;
+    return;
+  }
+  lastBeep_ = Time::now();
   const auto toneBytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));
   // Beeps asked for faster than they play merge instead of piling up.
   if (SDL_GetQueuedAudioSize(device_) > toneBytes / 2) return;
   if (SDL_QueueAudio(device_, tone_.data(), toneBytes) != 0) return;
   SDL_PauseAudioDevice(device_, 0);
-  playing_ = true;
 }
 
 void Beeper::settle() {
-  if (!playing_ || SDL_GetQueuedAudioSize(device_) != 0) return;
-  SDL_PauseAudioDevice(device_, 1);
-  playing_ = false;
+  if (device_ == 0 || SDL_GetQueuedAudioSize(device_) != 0) return;
+  // Kept open a moment after the tone, so a burst of beeps opens it once.
+  if (Time::now() - lastBeep_ < kLinger) return;
+  close();
 }
 
 }  // namespace sarvelina

@@ -1,10 +1,11 @@
 // The refusal beep: a short tone through SDL audio. The sound device is
-// opened at the first beep; where none opens, beeps are silent. Sound never
-// makes the program fail.
+// opened when a beep comes and let go soon after; where none opens, beeps
+// are silent. Sound never makes the program fail.
 #pragma once
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -12,25 +13,30 @@ namespace sarvelina {
 
 class Beeper {
  public:
+  using Time = std::chrono::steady_clock;
+
   Beeper() = default;
   ~Beeper();
   Beeper(const Beeper&) = delete;
   Beeper& operator=(const Beeper&) = delete;
 
   void beep();
-  // Stops the device once the tone has played, so that an idle program
-  // keeps no sound thread awake.
+  // Lets the sound device go once the last tone has played and no beep has
+  // come for a little while: even a silent open device keeps a thread
+  // feeding it, and an idle program should keep nothing awake.
   void settle();
-  bool playing() const { return playing_; }
+  // The device is open: settle() wants to be called again soon.
+  bool active() const { return device_ != 0; }
 
  private:
-  void open();
+  bool open();
+  void close();
 
-  bool tried_ = false;
-  bool initialised_ = false;
+  bool unavailable_ = false;  // no device opened once; beeps stay silent
   SDL_AudioDeviceID device_ = 0;
+  int rate_ = 0;
   std::vector<std::int16_t> tone_;
-  bool playing_ = false;
+  Time::time_point lastBeep_{};
 };
 
 }  // namespace sarvelina

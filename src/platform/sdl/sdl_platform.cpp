@@ -21,9 +21,9 @@ namespace {
 // event ends the wait at once, so this only bounds how often an untouched
 // window wakes up.
 constexpr std::chrono::milliseconds kIdleWait{500};
-// While a beep plays, the idle wait comes back this often to stop the
-// sound device once the tone is out.
-constexpr std::chrono::milliseconds kBeepCheck{25};
+// While the sound device is open, the idle wait comes back this often to
+// let it go once the beeps are over.
+constexpr std::chrono::milliseconds kBeepCheck{100};
 
 PhysicalKey physicalKey(SDL_Scancode scancode) {
   switch (scancode) {
@@ -131,7 +131,10 @@ void SdlPlatform::makeTexture() {
   if (!renderer_) return;
   texture_.reset(
       SDL_CreateTexture(renderer_.get(), textureFormat_, SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight));
-  if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  if (!texture_) return;
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  // Every page pixel is opaque: copied as it is, never blended.
+  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
 }
 
 // ---- Display ----
@@ -162,9 +165,8 @@ bool SdlPlatform::framePending() const {
 
 void SdlPlatform::render() {
   if (!uploaded_ || page_->version() != uploadedVersion_) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kPageWidth) * kPageHeight);
-    pageToArgb(*page_, pixels);
-    SDL_UpdateTexture(texture_.get(), nullptr, pixels.data(), kPageWidth * static_cast<int>(sizeof(std::uint32_t)));
+    pageToArgb(*page_, frame_);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kPageWidth * static_cast<int>(sizeof(std::uint32_t)));
     uploadedVersion_ = page_->version();
     uploaded_ = true;
   }
@@ -209,7 +211,7 @@ void SdlPlatform::idle() {
   if (framePending()) {
     deadline = std::min(deadline, nextFrameTime());
   }
-  if (beeper_.playing()) deadline = std::min(deadline, now + kBeepCheck);
+  if (beeper_.active()) deadline = std::min(deadline, now + kBeepCheck);
   waitEvents(deadline);
   showIfDue();
   endIfClosed();

@@ -9,9 +9,11 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/beeper.h"
+#include "present/canvas.h"
 
 namespace sarvelina {
 
@@ -80,6 +82,8 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
 
   // The page last handed to present(): the program's own, alive for the run.
   const Canvas* page_ = nullptr;
+  // The page in colour, as it goes to the texture.
+  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(std::size_t{kPageWidth} * kPageHeight);
   std::uint64_t uploadedVersion_ = 0;
   bool uploaded_ = false;        // the texture holds some version of the page
   bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
