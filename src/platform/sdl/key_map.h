@@ -26,7 +26,8 @@ enum class PhysicalKey {
 struct KeyPress {
   PhysicalKey key = PhysicalKey::Other;
   // The character the keyboard layout puts on the key, unshifted ('a', '1',
-  // '\\', ']'), or 0 when it has none below 128.
+  // '\\', ']'); for a letter key whose character is not ASCII, the letter at
+  // that position on the keyboard the scan codes were numbered for; else 0.
   char character = 0;
   bool shift = false;
   bool ctrl = false;

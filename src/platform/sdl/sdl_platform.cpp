@@ -77,6 +77,10 @@ KeyPress describe(const SDL_KeyboardEvent& event) {
   const SDL_Keycode sym = event.keysym.sym;
   if (sym >= 0x20 && sym < 0x7F) {
     press.character = static_cast<char>(sym >= 'A' && sym <= 'Z' ? sym - 'A' + 'a' : sym);
+  } else if (event.keysym.scancode >= SDL_SCANCODE_A && event.keysym.scancode <= SDL_SCANCODE_Z) {
+    // A layout whose letters are not Latin still has Ctrl+C and Alt+X: the
+    // key's position names the letter.
+    press.character = static_cast<char>('a' + (event.keysym.scancode - SDL_SCANCODE_A));
   }
   const Uint16 mod = event.keysym.mod;
   press.shift = (mod & KMOD_SHIFT) != 0;
