@@ -25,6 +25,9 @@ done
 for program in "$WINDOW" "$RUNNER" "$SHOT"; do
   [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
 done
+# A sanitizer build of the window reports the desktop libraries' own
+# one-off allocations as leaks; those are not ours.
+export LSAN_OPTIONS="print_suppressions=0:suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if locale -a 2>/dev/null | grep -qix 'c.utf-\?8'; then export LC_ALL=C.UTF-8; fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/sarvelina-window.XXXXXX")
