@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/headless/cp437.h"
+#include "platform/cp437.h"
 
 namespace sarvelina {
 
@@ -86,32 +86,12 @@ class Parser {
 
   // Decodes one UTF-8 character and moves past it, refusing malformed bytes.
   char32_t next() {
-    const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(text_[i]); };
-    const unsigned char lead = byte(pos_);
-    int length = 1;
-    char32_t c = lead;
-    char32_t least = 0;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, c = lead & 0x07, least = 0x10000;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0x80) {
-      fail(place_, "the script is not valid UTF-8");
-    }
-    for (int i = 1; i < length; ++i) {
-      if (pos_ + i >= text_.size() || (byte(pos_ + i) & 0xC0) != 0x80) {
-        fail(place_, "the script is not valid UTF-8");
-      }
-      c = (c << 6) | (byte(pos_ + i) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      fail(place_, "the script is not valid UTF-8");
-    }
-    pos_ += static_cast<std::size_t>(length);
+    std::size_t at = pos_;
+    const std::optional<char32_t> c = decodeUtf8(text_, at);
+    if (!c) fail(place_, "the script is not valid UTF-8");
+    pos_ = at;
     ++place_.column;
-    return c;
+    return *c;
   }
 
   // CR, LF and CR LF each end one line.

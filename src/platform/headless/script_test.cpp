@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/cp437.h"
+#include "platform/cp437.h"
 
 namespace sarvelina {
 namespace {

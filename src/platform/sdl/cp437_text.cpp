@@ -1,91 +1,17 @@
 #include "platform/sdl/cp437_text.h"
 
-#include <array>
-#include <cstdint>
+#include "platform/cp437.h"
 
 namespace sarvelina {
-
-namespace {
-
-// The Unicode characters of codes 128 to 255.
-constexpr std::array<char32_t, 128> kUpperHalf = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 136
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 152
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // 160
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // 168
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // 176
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // 184
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // 192
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // 200
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // 208
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // 216
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // 224
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // 232
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // 240
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248
-};
-
-// Reads one UTF-8 character at text[at], advancing at; returns 0xFFFFFFFF
-// for a malformed or overlong sequence (which is skipped byte by byte).
-char32_t decodeOne(std::string_view text, std::size_t& at) {
-  constexpr char32_t kBad = 0xFFFFFFFF;
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, value = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, value = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return kBad;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= text.size()) return kBad;
-    const auto next = static_cast<unsigned char>(text[at]);
-    if ((next & 0xC0) != 0x80) return kBad;
-    value = (value << 6) | (next & 0x3F);
-    ++at;
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kBad;
-  return value;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::string typedTextToCp437(std::string_view utf8) {
   std::string out;
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const char32_t c = decodeOne(utf8, at);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-      if (kUpperHalf[i] == c) {
-        out += static_cast<char>(128 + i);
-        break;
-      }
-    }
+    const std::optional<char32_t> character = decodeUtf8(utf8, at);
+    // Control characters arrive as keys of their own, not as typed text.
+    if (!character || *character < 0x20 || *character == 0x7F) continue;
+    if (const auto code = cp437FromUnicode(*character)) out += static_cast<char>(*code);
   }
   return out;
 }
@@ -93,10 +19,7 @@ std::string typedTextToCp437(std::string_view utf8) {
 std::string cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (const char byte : cp437) {
-    const auto code = static_cast<unsigned char>(byte);
-    appendUtf8(out, code < 128 ? char32_t{code} : kUpperHalf[code - 128]);
-  }
+  for (const char byte : cp437) appendUtf8(out, unicodeFromCp437(static_cast<unsigned char>(byte)));
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/headless/cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 
@@ -43,6 +43,50 @@ std::optional<unsigned char> cp437FromUnicode(const char32_t character) {
     if (kUpperHalf[i] == character) return static_cast<unsigned char>(0x80 + i);
   }
   return std::nullopt;
+}
+
+char32_t unicodeFromCp437(const unsigned char code) {
+  return code < 0x80 ? char32_t{code} : kUpperHalf[code - 0x80u];
+}
+
+std::optional<char32_t> decodeUtf8(const std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t value = 0;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, value = lead & 0x1Fu, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, value = lead & 0x0Fu, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, value = lead & 0x07u, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  std::size_t next = at;
+  for (int i = 0; i < extra; ++i, ++next) {
+    if (next >= text.size()) return std::nullopt;
+    const auto byte = static_cast<unsigned char>(text[next]);
+    if ((byte & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (byte & 0x3Fu);
+  }
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  at = next;
+  return value;
+}
+
+void appendUtf8(std::string& out, const char32_t character) {
+  if (character < 0x80) {
+    out += static_cast<char>(character);
+  } else if (character < 0x800) {
+    out += static_cast<char>(0xC0 | (character >> 6));
+    out += static_cast<char>(0x80 | (character & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (character >> 12));
+    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (character & 0x3F));
+  }
 }
 
 }  // namespace sarvelina
