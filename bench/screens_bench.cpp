@@ -1,6 +1,5 @@
 // Drawing time of the three schematic screens, against one plain write of
-// the whole page as the yardstick (the page reference is shared by every
-// benchmark of the program, so it lives here, with the program's main).
+// the whole page as the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -25,14 +25,20 @@ constexpr MenuLine kMenuLines[] = {
     {11, " 7)Valores por defecto   8)Cargar/Grabar Circuito   9)Volver al DOS"},
 };
 
+// The line numbers a fatal stop names: the loop itself, and the end it
+// leads to on key 9.
 constexpr int kKeyLoopLine = 10;
+constexpr int kProgramEndLine = 190;
 
 void restoreDefaults(Application& app) {
   startUp(app);
   CompleteCircuitScreen(app);
 }
 
-void leaveProgram(Application& app) { endProgram(app.terminal); }
+void leaveProgram(Application& app) {
+  app.terminal.section = kProgramEndLine;
+  endProgram(app.terminal);
+}
 
 struct Command {
   std::string_view key;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/application.h"
+#include "diagrams/expected_schematics.h"
 #include "platform/test_platform.h"
 
 namespace sarvelina {
@@ -10,10 +11,12 @@ namespace {
 
 TEST(KeyLoop, NineEndsTheProgramWithStatusZero) {
   TestPlatform test;
-  test.type("9");
-  EXPECT_EQ(runProgram(test.platform()), 0);
+  Application app(test.platform());
+  test.type("29");
+  EXPECT_EQ(runProgram(app), 0);
   EXPECT_TRUE(test.gaveBack);
   EXPECT_EQ(test.console, "");
+  EXPECT_EQ(app.terminal.section, 190);  // the end's own line number, not the loop's
 }
 
 TEST(KeyLoop, UnknownKeysAreIgnored) {
@@ -27,13 +30,33 @@ TEST(KeyLoop, UnknownKeysAreIgnored) {
   EXPECT_EQ(test.keysWaiting(), 0u);
 }
 
-TEST(KeyLoop, SevenRestoresTheDefaults) {
+TEST(KeyLoop, SevenRestoresTheDefaultsAfterOtherValues) {
   TestPlatform test;
   Application app(test.platform());
-  test.type("7");
-  app.values.R1 = 1;  // overwritten by start-up before the loop runs anyway
+  // Key 6 with ten other values (R1, R2, RC, RE, RL, HFE, VCC, VS, C1, C2),
+  // confirmed; then key 5 writes VBE, and key 7.
+  test.type("61\r2\r3\r4\r5\r6\r7\r8\r9\r10\rS");
+  test.type("5 7");
+  app.parameters[14] = 14;
+  app.parameters[15] = 15;
   EXPECT_EQ(runProgram(app), 3);
-  EXPECT_EQ(app.values.R1, 50000);
+
+  CircuitValues defaults;
+  GraphScales scales;
+  applyDefaults(defaults, scales);
+  const float CircuitValues::*fields[] = {
+      &CircuitValues::R1, &CircuitValues::R2,  &CircuitValues::RE, &CircuitValues::RC,
+      &CircuitValues::RL, &CircuitValues::VS,  &CircuitValues::VCC, &CircuitValues::VBE,
+      &CircuitValues::HFE, &CircuitValues::C1, &CircuitValues::C2, &CircuitValues::ExtraValue1,
+      &CircuitValues::ExtraValue2,
+  };
+  for (const auto field : fields) EXPECT_EQ(app.values.*field, defaults.*field);
+  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f,
+                                   0.7f, 200, 47, 47, 600, 100, 14, 15};
+  EXPECT_EQ(app.parameters, expected);
+  EXPECT_EQ(expected::differences(app.terminal.canvas.pixels(),
+                                  expected::defaultCompleteCircuit(app.images)),
+            "");
   EXPECT_EQ(app.terminal.section, 10);
 }
 

@@ -60,6 +60,28 @@ TEST_F(StartUp, ResistorPlacedAtR1SetsItsWholeRectangle) {
   EXPECT_EQ(canvas.pixel(161, 60), 0);
 }
 
+// Every stroke of the transistor reaches both of its ends, in the image's
+// own coordinates (the page's less the capture corner, (5, 20)).
+TEST_F(StartUp, TransistorStrokesReachTheirEnds) {
+  const ComponentImage& transistor = app.images.TransistorImage;
+  struct End {
+    int x, y;
+  };
+  const End strokeEnds[] = {
+      {20, 2},  {20, 18},  // base bar
+      {23, 10}, {37, 5},   // collector lead
+      {23, 10}, {37, 15},  // emitter lead
+      {34, 12}, {37, 15},  // arrowhead
+      {30, 15}, {34, 15},  // arrowhead
+      {5, 10},  {25, 10},  // base lead
+      {5, 10},  {45, 10}, {25, 2}, {25, 18},  // the circle's left, right, top and bottom
+  };
+  for (const End& end : strokeEnds) EXPECT_EQ(transistor.at(end.x, end.y), 15) << end.x << "," << end.y;
+  for (int x = 5; x <= 25; ++x) EXPECT_EQ(transistor.at(x, 10), 15) << x;  // the base lead's whole row
+  for (const End& corner : {End{0, 0}, End{45, 0}, End{0, 20}, End{45, 20}, End{4, 10}, End{25, 1}})
+    EXPECT_EQ(transistor.at(corner.x, corner.y), 1) << corner.x << "," << corner.y;
+}
+
 TEST_F(StartUp, CapacitorAndSupplyStrokes) {
   const ComponentImage& capacitor = app.images.CapacitorImage;
   // Leads at the middle row, plates at relative columns 10 and 15.

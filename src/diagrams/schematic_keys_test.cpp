@@ -70,6 +70,9 @@ TEST(SchematicKeys, IgnoredKeysLeaveTheScreenAsItIs) {
     test.type("0aS\r\x1b");
     test.typeExtended(59);  // F1
     test.typeExtended(72);  // Up
+    // Extended keys whose scan code is the byte of a command key: only a
+    // one-character KeyString is a command.
+    for (const char command : {'1', '2', '3', '9', ' '}) test.typeExtended(command);
     ASSERT_EQ(runProgram(*program), 3);
     const Canvas& canvas = program->terminal.canvas;
     EXPECT_EQ(expected::differences(canvas.pixels(), c.page(program->images)), "");

@@ -30,10 +30,12 @@ constexpr std::size_t kItemLimit = 4096;
 bool isItemEnd(int c) { return c == -1 || c == ' ' || c == ',' || c == '\r' || c == '\n'; }
 
 // The characters of one item, as many as can matter. Leading zeros are
-// folded into one as they arrive, so that they take no room from the digits.
+// folded into one as they arrive, and tabs (which the number grammar skips
+// wherever they stand) are dropped, so that neither takes room from the digits.
 class ItemText {
  public:
   void add(char c) {
+    if (c == '\t') return;
     if (c == '0' && isLoneLeadingZero()) return;
     if (text_.size() < kItemLimit) text_ += c;
   }

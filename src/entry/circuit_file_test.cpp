@@ -188,6 +188,9 @@ TEST(ReadNumberItem, HugeAndBinaryFilesEndInBoundedTimeAndMemory) {
   // Megabytes of zeros before a digit still read as that digit.
   MadeUpFile zeros(kSize, [](std::size_t at) { return at == kSize - 1 ? '5' : '0'; });
   EXPECT_EQ(readItems(zeros, 1), (std::vector<float>{5}));
+  // Tabs count for nothing inside a number, however many stand before it.
+  MadeUpFile tabs(kSize, [](std::size_t at) { return at == kSize - 1 ? '5' : '\t'; });
+  EXPECT_EQ(readItems(tabs, 1), (std::vector<float>{5}));
   // Megabytes of text that is no number read as 0.
   MadeUpFile letters(kSize, [](std::size_t at) { return static_cast<char>('a' + at % 26); });
   EXPECT_EQ(readItems(letters, 1), (std::vector<float>{0}));

@@ -213,7 +213,9 @@ class LineEcho {
       : canvas_(canvas),
         firstRow_(canvas.cursor().row),
         firstColumn_(canvas.cursor().column),
-        nextRow_(canvas.cursor().row + 1) {}
+        // On row 25 the line end goes back up to row 24 with one scroll, so
+        // the second segment's row counts from there as from row 24.
+        nextRow_(std::min(canvas.cursor().row, kPrintAreaBottom) + 1) {}
 
   void show(const std::string& text) {
     const std::size_t cells = std::max(shown_.size(), text.size());
@@ -239,14 +241,25 @@ class LineEcho {
 
   void removeMark() { toggleMark(); }
 
-  // Puts the text cursor where writing the line would have left it.
-  void placeCursorAfter(std::size_t length) {
-    if (length == 0) {
-      canvas_.cursor() = {firstRow_, firstColumn_};
-      return;
+  // Puts the text cursor where writing the line would have left it. A line
+  // that ends in the last cell of a row leaves the line-full state, which
+  // owes the line end that the next character makes; if the cursor mark has
+  // already opened the row after it, that line end has happened and the
+  // cursor goes to the start of that row. Returns whether it did.
+  bool placeCursorAfter(std::size_t length) {
+    const std::size_t offset = static_cast<std::size_t>(firstColumn_ - 1) + length;
+    const int segment = static_cast<int>(offset / kTextColumns);
+    const int column = static_cast<int>(offset % kTextColumns) + 1;
+    if (column == 1 && segment > 0) {
+      if (segment < opened_) {
+        canvas_.cursor() = {rowOf(segment), 1};
+        return true;
+      }
+      canvas_.cursor() = {rowOf(segment - 1), kTextColumns + 1};
+      return false;
     }
-    const Cell last = cellOf(length - 1);
-    canvas_.cursor() = {last.row, last.column + 1};
+    canvas_.cursor() = {rowOf(segment), column};
+    return false;
   }
 
  private:
@@ -268,8 +281,12 @@ class LineEcho {
       // A line begun on the row below the print area keeps its first row there.
       if (firstRow_ <= kPrintAreaBottom) --firstRow_;
     }
-    return {nextRow_ + segment - 1, column};
+    opened_ = std::max(opened_, segment + 1);
+    return {rowOf(segment), column};
   }
+
+  // The row of a segment that has been opened.
+  int rowOf(int segment) const { return segment == 0 ? firstRow_ : nextRow_ + segment - 1; }
 
   void toggleMark() {
     canvas_.drawGlyph(mark_.row, mark_.column, markGlyph_, markColour_, GlyphMode::ExclusiveOr);
@@ -279,6 +296,7 @@ class LineEcho {
   int firstRow_;
   int firstColumn_;  // 81 when the prompt filled its row
   int nextRow_;      // the row of the line's second segment
+  int opened_ = 1;   // segments that have a row on the page
   std::string shown_;  // what the line's cells show now, blanked cells included
   Cell mark_{1, 1};
   std::uint8_t markGlyph_ = kOverwriteMark;
@@ -306,8 +324,7 @@ std::string readLine(Terminal& terminal) {
         terminal.platform.console.beep();
         break;
       case LineEditor::Outcome::Accepted:
-        echo.placeCursorAfter(editor.text().size());
-        newLine(canvas);
+        if (!echo.placeCursorAfter(editor.text().size())) newLine(canvas);
         return editor.text();
       case LineEditor::Outcome::Stopped:
         echo.placeCursorAfter(editor.text().size());

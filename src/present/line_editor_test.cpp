@@ -234,6 +234,61 @@ TEST(ReadLine, LineBelowThePrintAreaScrollsIt) {
   EXPECT_EQ(s.canvas.cursor().column, 1);
 }
 
+// A line begun on row 25 runs on as writing does there: its first line end
+// takes it back to row 24 with one scroll, not two.
+TEST(ReadLine, LineBegunOnRowTwentyFiveWrapsOntoRowTwentyFour) {
+  Screen s;
+  locate(s.canvas, 23, 1);
+  writeCharacters(s.canvas, "above");
+  locate(s.canvas, 25, 75);
+  s.test.type("0123456789\r");
+  EXPECT_EQ(readLine(s.terminal), "0123456789");
+  // One scroll to give the line its second row, one for the line end after it.
+  EXPECT_EQ(s.row(21), "above");
+  EXPECT_EQ(s.row(22), "");
+  EXPECT_EQ(s.row(23), "6789");
+  EXPECT_EQ(s.row(24), "");
+  EXPECT_EQ(s.row(25), std::string(74, ' ') + "012345");
+  EXPECT_EQ(s.canvas.cursor().row, 24);
+  EXPECT_EQ(s.canvas.cursor().column, 1);
+}
+
+// A line that ends in the last cell of row 25 leaves the line-full state;
+// its line end goes to row 24 with the one scroll that the cursor mark,
+// standing at the start of that row, has already caused.
+TEST(ReadLine, LineEndingAtTheEndOfRowTwentyFiveScrollsOnce) {
+  for (const bool enter : {true, false}) {
+    Screen s;
+    locate(s.canvas, 23, 1);
+    writeCharacters(s.canvas, "above");
+    locate(s.canvas, 25, 75);
+    s.test.type("012345");
+    if (enter)
+      s.test.type("\r");
+    else
+      s.test.typeBreak();
+    s.test.typeLater("k");
+    try {
+      EXPECT_EQ(readLine(s.terminal), "012345");
+    } catch (const ProgramEnd&) {
+      EXPECT_FALSE(enter);
+    }
+    EXPECT_EQ(s.row(25), std::string(74, ' ') + "012345");
+    if (enter) {
+      EXPECT_EQ(s.row(22), "above");
+      EXPECT_EQ(s.canvas.cursor().row, 24);
+      EXPECT_EQ(s.canvas.cursor().column, 1);
+    } else {
+      // "*Break*" stands where the next character would have gone; the
+      // line ends after it and after the answering key scroll twice more.
+      EXPECT_EQ(s.row(20), "above");
+      EXPECT_EQ(s.row(22), "*Break*");
+      EXPECT_EQ(s.row(23), "Hit any key to return to system");
+      EXPECT_EQ(s.row(24), "");
+    }
+  }
+}
+
 TEST(ReadLine, PromptFillingTheRowStartsTheLineOnTheNext) {
   Screen s;
   locate(s.canvas, 5, 79);

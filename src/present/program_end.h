@@ -35,7 +35,7 @@ class RuntimeError {
 
 // Writes "<message> in line <line> of module SARVELIN at address SSSS:OOOO",
 // an empty row and "Hit any key to return to system", waits for a key and
-// ends. The address is the section's segment and the failing step's site.
+// ends. The address is the module's segment and the failing step's site.
 [[noreturn]] void fatalStop(Terminal& terminal, std::string_view message, int line,
                             std::uint16_t site);
 
