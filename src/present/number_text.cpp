@@ -188,15 +188,9 @@ Body readDecimalBody(Reader& reader) {
   return {digits.toDouble(exponent), digits.anyDigit(), !point && !exponentWritten};
 }
 
+// Only "%" names a range of its own; "&" asks for a whole number, nothing more.
 bool fitsMark(char mark, double value) {
-  switch (mark) {
-    case '%':
-      return value >= -32768.0 && value <= 32767.0;
-    case '&':
-      return value >= -2147483648.0 && value <= 2147483647.0;
-    default:
-      return true;
-  }
+  return mark != '%' || (value >= -32768.0 && value <= 32767.0);
 }
 
 }  // namespace

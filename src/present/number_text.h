@@ -36,7 +36,7 @@ struct NumberScan {
 //   as 1, with the letter and sign in the length). "E5" is no number at all.
 // - A type mark must follow the last character of the number directly:
 //   "!" and "#" always; "%" and "&" only after digits without point or
-//   exponent, "%" for -32768..32767 and "&" for the 32-bit whole numbers.
+//   exponent, "%" only for -32768..32767.
 // - "&H" (or "&h") and hexadecimal digits, "&O" (or "&o") or "&" and octal
 //   digits read as whole numbers, a sign before them included; the marker
 //   alone reads as 0.

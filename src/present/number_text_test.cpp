@@ -109,6 +109,9 @@ TEST(ScanNumber, TypeMarks) {
       {"32767%", Outcome::Number, 32767.0f, 6},
       {"12&", Outcome::Number, 12.0f, 3},
       {"2147483647&", Outcome::Number, 2147483647.0f, 11},
+      // "&" has no range of its own: any whole number written so may carry it.
+      {"2147483648&", Outcome::Number, 2147483648.0f, 11},
+      {"99999999999&", Outcome::Number, 99999999999.0f, 12},
       // A mark follows the number directly; after a blank it is what follows.
       {"12 %", Outcome::Number, 12.0f, 2},
       {"12!!", Outcome::Number, 12.0f, 3},
@@ -118,7 +121,7 @@ TEST(ScanNumber, TypeMarks) {
       {"1.5%", Outcome::TypeMismatch, 1.5f, 3},
       {"1E2%", Outcome::TypeMismatch, 100.0f, 3},
       {"1.5&", Outcome::TypeMismatch, 1.5f, 3},
-      {"2147483648&", Outcome::TypeMismatch, 2147483648.0f, 10},
+      {"1E2&", Outcome::TypeMismatch, 100.0f, 3},
   };
   for (const Case& c : cases) expectScan(c);
   expectScanSigned({"-32768%", Outcome::Number, -32768.0f, 7});
