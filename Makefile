@@ -32,8 +32,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display (a server, a container) the window cannot open, so the
+# runner takes a tour of the screens and says where the pictures are.
 run: build
-	./$(BUILD)/sarvelina
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  ./$(BUILD)/sarvelina; \
+	else \
+	  echo "No display found: touring the screens with the headless runner instead."; \
+	  tools/tour.sh $(BUILD) $(BUILD)/tour; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
