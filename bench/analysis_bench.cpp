@@ -1,36 +1,16 @@
 // Drawing time of the load-line graph and the solution panel, each with its
-// operating point computed afresh as on every visit, against one plain write
-// of the whole page.
+// operating point computed afresh as on every visit. The yardstick, one plain
+// write of the whole page, is PlainPageWrite in screens_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "analysis/analysis_screens.h"
 #include "analysis/operating_point.h"
-#include "core/application.h"
-#include "platform/test_platform.h"
+#include "bench_program.h"
 
 namespace sarvelina {
 namespace {
-
-struct Program {
-  Program() { startUp(app); }
-  TestPlatform test;
-  Application app{test.platform()};
-};
-
-void AnalysisPlainPageWrite(benchmark::State& state) {
-  auto program = std::make_unique<Program>();
-  Canvas& canvas = program->app.terminal.canvas;
-  int colour = 0;
-  for (auto _ : state) {
-    canvas.fillBox({0, 0}, {639, 199}, colour);
-    colour = (colour + 1) & 15;
-    benchmark::DoNotOptimize(canvas.pixels().data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(AnalysisPlainPageWrite);
 
 void OperatingPointComputation(benchmark::State& state) {
   auto program = std::make_unique<Program>();
@@ -42,15 +22,7 @@ void OperatingPointComputation(benchmark::State& state) {
 }
 BENCHMARK(OperatingPointComputation);
 
-void LoadLineScreenDrawing(benchmark::State& state) {
-  auto program = std::make_unique<Program>();
-  for (auto _ : state) {
-    LoadLineScreen(program->app);
-    benchmark::DoNotOptimize(program->app.terminal.canvas.pixels().data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(LoadLineScreenDrawing);
+BENCHMARK(ScreenDrawing<LoadLineScreen>)->Name("LoadLineScreenDrawing");
 
 // A key is typed before each visit so that the wait ends at once. The panel
 // goes over the previous visit's page, where the fill finds its colour at

@@ -4,18 +4,11 @@
 
 #include <memory>
 
-#include "core/application.h"
+#include "bench_program.h"
 #include "diagrams/schematic_screens.h"
-#include "platform/test_platform.h"
 
 namespace sarvelina {
 namespace {
-
-struct Program {
-  Program() { startUp(app); }
-  TestPlatform test;
-  Application app{test.platform()};
-};
 
 void PlainPageWrite(benchmark::State& state) {
   auto program = std::make_unique<Program>();
@@ -30,18 +23,9 @@ void PlainPageWrite(benchmark::State& state) {
 }
 BENCHMARK(PlainPageWrite);
 
-template <void (*screen)(Application&)>
-void Screen(benchmark::State& state) {
-  auto program = std::make_unique<Program>();
-  for (auto _ : state) {
-    screen(program->app);
-    benchmark::DoNotOptimize(program->app.terminal.canvas.pixels().data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(Screen<CompleteCircuitScreen>)->Name("CompleteCircuitScreen");
-BENCHMARK(Screen<DcCircuitScreen>)->Name("DcCircuitScreen");
-BENCHMARK(Screen<AcCircuitScreen>)->Name("AcCircuitScreen");
+BENCHMARK(ScreenDrawing<CompleteCircuitScreen>)->Name("CompleteCircuitScreen");
+BENCHMARK(ScreenDrawing<DcCircuitScreen>)->Name("DcCircuitScreen");
+BENCHMARK(ScreenDrawing<AcCircuitScreen>)->Name("AcCircuitScreen");
 
 }  // namespace
 }  // namespace sarvelina

@@ -7,20 +7,14 @@
 #include "analysis/exact_arithmetic.h"
 #include "analysis/expected_pages.h"
 #include "analysis/operating_point.h"
-#include "core/application.h"
-#include "platform/test_platform.h"
+#include "core/started_program.h"
 #include "present/program_end.h"
 
 namespace sarvelina {
 namespace {
 
-class LoadLineScreenTest : public ::testing::Test {
+class LoadLineScreenTest : public StartedProgram {
  protected:
-  TestPlatform test;
-  Application app{test.platform()};
-  Canvas& canvas = app.terminal.canvas;
-  void SetUp() override { startUp(app); }
-
   expected::GraphValues printedValues() const {
     CircuitValues values = app.values;
     OperatingPoint point = computeOperatingPoint(values);

@@ -1,15 +1,11 @@
 #include "analysis/page_steps.h"
 
+#include "core/overloaded.h"
 #include "present/text.h"
 
 namespace sarvelina::analysis {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
 
 void show(Canvas& canvas, const Legend& legend) {
   locate(canvas, legend.row, legend.column);

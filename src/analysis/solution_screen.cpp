@@ -7,6 +7,7 @@
 #include "analysis/page_steps.h"
 #include "core/application.h"
 #include "present/keyboard.h"
+#include "present/panel.h"
 
 namespace sarvelina {
 
@@ -15,15 +16,6 @@ namespace {
 using namespace analysis;
 
 constexpr int kSolutionLine = 140;
-
-// The page is not cleared first: the fill paints blue whatever it reaches of
-// the previous screen from the top-left corner, and the panel goes on top.
-constexpr Step kPanel[] = {
-    SetColours{1},                 // blue, background as it was
-    FloodFill{{1, 1}},             // from the corner, bounded by blue
-    Box{{50, 20}, {600, 190}, 8},  // the panel's shadow
-    Box{{40, 10}, {590, 185}, 7},  // the panel
-};
 
 }  // namespace
 
@@ -34,7 +26,9 @@ void SolutionScreen(Application& app) {
   const OperatingPoint point = computeOperatingPoint(app.values);
 
   Canvas& canvas = app.terminal.canvas;
-  run(canvas, kPanel);
+  // The page is not cleared first: the fill paints blue whatever it reaches
+  // of the previous screen from the top-left corner, and the panel goes on top.
+  drawShadowedPanel(canvas);
   const std::array legends{
       Legend{3, 15, SetColours{1, 7}, "ICQ=", point.ICQ},
       Legend{5, 15, {}, "VCEQ=", point.VCEQ},

@@ -7,22 +7,16 @@
 #include "analysis/exact_arithmetic.h"
 #include "analysis/expected_pages.h"
 #include "analysis/operating_point.h"
-#include "core/application.h"
+#include "core/started_program.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
-#include "platform/test_platform.h"
 #include "present/program_end.h"
 
 namespace sarvelina {
 namespace {
 
-class SolutionScreenTest : public ::testing::Test {
+class SolutionScreenTest : public StartedProgram {
  protected:
-  TestPlatform test;
-  Application app{test.platform()};
-  Canvas& canvas = app.terminal.canvas;
-  void SetUp() override { startUp(app); }
-
   expected::SolutionValues printedValues() const {
     CircuitValues values = app.values;
     const OperatingPoint p = computeOperatingPoint(values);

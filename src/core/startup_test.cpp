@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/application.h"
-#include "platform/test_platform.h"
+#include "core/started_program.h"
 
 namespace sarvelina {
 namespace {
 
-class StartUp : public ::testing::Test {
- protected:
-  TestPlatform test;
-  Application app{test.platform()};
-  Canvas& canvas = app.terminal.canvas;
-  void SetUp() override { startUp(app); }
-};
+class StartUp : public StartedProgram {};
 
 TEST_F(StartUp, ImagesHaveTheirRectanglesSizes) {
   struct Case {

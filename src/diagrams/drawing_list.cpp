@@ -4,18 +4,10 @@
 
 #include "core/application.h"
 #include "core/menu.h"
+#include "core/overloaded.h"
 #include "present/text.h"
 
 namespace sarvelina::drawing {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-
-}  // namespace
 
 void run(Application& app, std::span<const Step> steps) {
   Canvas& canvas = app.terminal.canvas;

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "core/application.h"
+#include "core/started_program.h"
 #include "diagrams/expected_schematics.h"
-#include "platform/test_platform.h"
 #include "present/text.h"
 
 namespace sarvelina {
@@ -114,14 +111,7 @@ const ScreenCase kCases[] = {
      120, {13, 1}},
 };
 
-class SchematicScreen : public ::testing::TestWithParam<ScreenCase> {
- protected:
-  void SetUp() override { startUp(app); }
-  TestPlatform test;
-  std::unique_ptr<Application> owned = std::make_unique<Application>(test.platform());
-  Application& app = *owned;
-  Canvas& canvas = app.terminal.canvas;
-};
+class SchematicScreen : public StartedProgramOn<::testing::TestWithParam<ScreenCase>> {};
 
 // Each screen starts afresh: whatever the previous one left (pixels, colours,
 // cursor) must not show through.
@@ -149,14 +139,7 @@ TEST_P(SchematicScreen, DrawsItsPageAndLeavesItsColoursAndCursor) {
 INSTANTIATE_TEST_SUITE_P(Screens, SchematicScreen, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SchematicDetail : public ::testing::Test {
- protected:
-  void SetUp() override { startUp(app); }
-  TestPlatform test;
-  std::unique_ptr<Application> owned = std::make_unique<Application>(test.platform());
-  Application& app = *owned;
-  const Canvas& canvas = app.terminal.canvas;
-};
+class SchematicDetail : public StartedProgram {};
 
 // The details a reader of the schematics notices, checked on their own so a
 // failure names them.

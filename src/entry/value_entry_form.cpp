@@ -5,6 +5,7 @@
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
 #include "present/keyboard.h"
+#include "present/panel.h"
 #include "present/text.h"
 
 namespace sarvelina {
@@ -37,14 +38,6 @@ constexpr Prompt kPrompts[] = {
 constexpr int kQuestionRow = 23;
 constexpr std::string_view kQuestion = "Toda la informaci\xA2n es correcta?(S/N)";
 
-void drawPanel(Canvas& canvas) {
-  canvas.clearPage();
-  canvas.setColours(1);
-  canvas.floodFill({1, 1});
-  canvas.fillBox({50, 20}, {600, 190}, 8);  // the shadow
-  canvas.fillBox({40, 10}, {590, 185}, 7);  // the panel
-}
-
 // Polls until S or N (either case); every other key is ignored. True for yes.
 bool confirmed(Terminal& terminal) {
   for (;;) {
@@ -60,7 +53,8 @@ bool askValues(Application& app) {
   Terminal& terminal = app.terminal;
   Canvas& canvas = terminal.canvas;
   terminal.section = kFormLine;
-  drawPanel(canvas);
+  canvas.clearPage();
+  drawShadowedPanel(canvas);
   locate(canvas, kPrompts[0].row, kPromptColumn);
   // Background 7 makes every cell's ground show as the panel's grey.
   canvas.setColours(1, 7);

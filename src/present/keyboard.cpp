@@ -32,7 +32,7 @@ std::string_view skipBlanks(std::string_view text) {
 
 bool onlyBlanks(std::string_view text) { return skipBlanks(text).empty(); }
 
-Item<float> readNumberItem(std::string_view line) {
+Item<float> numberItemOfLine(std::string_view line) {
   line = skipBlanks(line);
   const NumberScan scan = scanNumber(line);
   switch (scan.outcome) {
@@ -47,7 +47,7 @@ Item<float> readNumberItem(std::string_view line) {
   return scan.value;
 }
 
-Item<std::string> readTextItem(std::string_view line) {
+Item<std::string> textItemOfLine(std::string_view line) {
   line = skipBlanks(line);
   if (!line.empty() && line.front() == '"') {
     line.remove_prefix(1);
@@ -113,11 +113,11 @@ KeyEvent nextKeyEvent(Terminal& terminal) {
 }
 
 float inputNumber(Terminal& terminal, std::string_view prompt) {
-  return promptedInput<float>(terminal, prompt, readNumberItem);
+  return promptedInput<float>(terminal, prompt, numberItemOfLine);
 }
 
 std::string inputText(Terminal& terminal, std::string_view prompt) {
-  return promptedInput<std::string>(terminal, prompt, readTextItem);
+  return promptedInput<std::string>(terminal, prompt, textItemOfLine);
 }
 
 }  // namespace sarvelina

@@ -7,17 +7,11 @@
 
 #include "platform/test_platform.h"
 #include "present/terminal.h"
+#include "present/test_screen.h"
 #include "present/text.h"
 
 namespace sarvelina {
 namespace {
-
-struct Screen {
-  TestPlatform test;
-  Terminal terminal{test.platform()};
-  Canvas& canvas = terminal.canvas;
-  std::string row(int r) const { return pageRow(canvas, r); }
-};
 
 std::string trimmedRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

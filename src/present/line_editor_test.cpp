@@ -8,6 +8,7 @@
 
 #include "platform/test_platform.h"
 #include "present/terminal.h"
+#include "present/test_screen.h"
 #include "present/text.h"
 
 namespace sarvelina {
@@ -141,14 +142,6 @@ TEST(LineEditorEnds, EnterAndCtrlMAcceptAndEndInsert) {
   }
   EXPECT_EQ(press({"ab\x03"}).last, LineEditor::Outcome::Stopped);
 }
-
-// Reads a line on a page, with the keys typed ahead.
-struct Screen {
-  TestPlatform test;
-  Terminal terminal{test.platform()};
-  Canvas& canvas = terminal.canvas;
-  std::string row(int r) const { return pageRow(canvas, r); }
-};
 
 TEST(ReadLine, EchoesAtTheCursorAndEndsTheLine) {
   Screen s;

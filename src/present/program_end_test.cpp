@@ -7,17 +7,11 @@
 
 #include "platform/test_platform.h"
 #include "present/terminal.h"
+#include "present/test_screen.h"
 #include "present/text.h"
 
 namespace sarvelina {
 namespace {
-
-struct Screen {
-  TestPlatform test;
-  Terminal terminal{test.platform()};
-  Canvas& canvas = terminal.canvas;
-  std::string row(int r) const { return pageRow(canvas, r); }
-};
 
 // Runs a stop and gives the exit status it ends with.
 template <typename Stop>

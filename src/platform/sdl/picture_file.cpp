@@ -1,19 +1,17 @@
 #include "platform/sdl/picture_file.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csetjmp>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/headless/snapshot.h"
+#include "platform/indexed_png.h"
 #include "platform/sdl/page_view.h"
 #include "present/canvas.h"
 
@@ -21,85 +19,27 @@ namespace sarvelina {
 
 namespace {
 
-constexpr std::size_t kMessageSize = 256;
-
-[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
-  std::snprintf(static_cast<char*>(png_get_error_ptr(png)), kMessageSize, "%s", message);
-  png_longjmp(png, 1);
-}
-void onPngWarning(png_structp, png_const_charp) {}
-
-void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
-  auto* const out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-  try {
-    out->insert(out->end(), bytes, bytes + length);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
-  }
-}
-void flushNothing(png_structp) {}
-
-// Made before the setjmp, so that a jump back still frees the structures.
-struct WriteHandles {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  ~WriteHandles() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
-
-// Everything libpng reads, prepared before the setjmp.
-struct EncodeJob {
-  std::vector<unsigned char> pixels;  // kShownWidth x kShownHeight values
-  std::array<png_bytep, kShownHeight> rows{};
-  std::array<png_color, 16> palette{};
-  std::vector<unsigned char>* out = nullptr;
-  char message[kMessageSize] = "";
-};
-
-bool encode(EncodeJob& job) {
-  WriteHandles handles;
-  handles.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job.message, onPngError, onPngWarning);
-  if (handles.png == nullptr) return false;
-  handles.info = png_create_info_struct(handles.png);
-  if (handles.info == nullptr) return false;
-  png_structp png = handles.png;
-  png_infop info = handles.info;
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, job.out, appendBytes, flushNothing);
-  png_set_IHDR(png, info, kShownWidth, kShownHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, job.palette.data(), static_cast<int>(job.palette.size()));
-  png_write_info(png, info);
-  png_set_packing(png);
-  png_write_image(png, job.rows.data());
-  png_write_end(png, info);
-  return true;
-}
-
-std::vector<unsigned char> encodePicture(const Canvas& page) {
-  EncodeJob job;
-  job.pixels.resize(static_cast<std::size_t>(kShownWidth) * kShownHeight);
+std::string encodePicture(const Canvas& page) {
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(kShownWidth) * kShownHeight);
   for (int y = 0; y < kShownHeight; ++y) {
-    unsigned char* const row = job.pixels.data() + static_cast<std::size_t>(y) * kShownWidth;
+    std::uint8_t* const row = indices.data() + static_cast<std::size_t>(y) * kShownWidth;
     const int pageRow = pageRowAt(y, kShownHeight);
     for (int x = 0; x < kShownWidth; ++x) row[x] = page.pixel(x, pageRow) & 0x0F;
-    job.rows[static_cast<std::size_t>(y)] = row;
   }
-  for (std::size_t v = 0; v < job.palette.size(); ++v) {
-    const std::uint32_t rgb = colourRgb(page.palette()[v]);
-    job.palette[v] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                               static_cast<png_byte>(rgb)};
-  }
-  std::vector<unsigned char> out;
-  job.out = &out;
-  if (!encode(job)) throw std::runtime_error(std::string("cannot encode the picture: ") + job.message);
-  return out;
+  IndexedImage image;
+  image.width = kShownWidth;
+  image.height = kShownHeight;
+  image.bitDepth = 4;
+  image.indices = indices;
+  for (std::size_t v = 0; v < image.palette.size(); ++v) image.palette[v] = colourRgb(page.palette()[v]);
+  return encodeIndexedPng(image, "picture");
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
   throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
 
-void writeAll(int fd, const std::vector<unsigned char>& bytes, const std::string& path) {
+void writeAll(int fd, const std::string& bytes, const std::string& path) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -118,7 +58,7 @@ std::string pictureFileName(const std::tm& localTime) {
 }
 
 void writePicture(const Canvas& page, const std::string& path) {
-  const std::vector<unsigned char> bytes = encodePicture(page);
+  const std::string bytes = encodePicture(page);
   const std::string temporary = path + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) fail("cannot create", temporary, errno);

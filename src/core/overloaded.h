@@ -1,0 +1,12 @@
+// One visitor made of several lambdas, one for each alternative of a
+// std::variant: the drawing lists dispatch their steps with it.
+#pragma once
+
+namespace sarvelina {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
+}  // namespace sarvelina
