@@ -625,8 +625,8 @@ TEST(GlyphTest, ExclusiveOrTouchesOnlyInkAndUndoesItself) {
 
 TEST(GlyphTest, CellsOutsideTheGridAreRefused) {
   auto canvas = freshCanvas();
-  for (const auto& [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}})
-    expectIllegalCall([&] { canvas->drawGlyph(row, column, 'A', 15, GlyphMode::Opaque); });
+  for (const auto& cell : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}})
+    expectIllegalCall([&] { canvas->drawGlyph(cell.first, cell.second, 'A', 15, GlyphMode::Opaque); });
   EXPECT_TRUE(lit(*canvas).empty());
 }
 
