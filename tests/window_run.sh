@@ -98,7 +98,7 @@ send() {
 
 # Waits until the window shows the snapshot (the keys take their time).
 expect_page() {
-  local snapshot=$1 what=$2 deadline=$(($(now_ms) + 6000))
+  local snapshot=$1 what=$2 deadline=$(($(now_ms) + 20000))
   while :; do
     if xwd -silent -id "$WID" -out "$WORK/shot.xwd" 2>/dev/null &&
       "$SHOT" compare "$WORK/shot.xwd" "$snapshot" >"$WORK/compare.txt" 2>&1; then
@@ -122,7 +122,9 @@ start_window() {
   PID=$!
   STARTED+=("$PID")
   WID=
-  for _ in $(seq 500); do
+  # Generous: a sanitizer build on a loaded machine takes seconds to start.
+  local deadline=$(($(now_ms) + 30000))
+  while [ "$(now_ms)" -le "$deadline" ]; do
     WID=$(xdotool search --name '^Sarvelina$' 2>/dev/null | head -n1)
     [ -n "$WID" ] && break
     kill -0 "$PID" 2>/dev/null || fail "the window program ended at once: $(cat "$folder/stderr")"
@@ -137,7 +139,7 @@ start_window() {
 # that come during their pause, and the test need not know its length.
 expect_end() {
   local what=$1 key=${2:-} status
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     kill -0 "$PID" 2>/dev/null || break
     [ -n "$key" ] && xdotool key "$key"
     sleep 0.1
