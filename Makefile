@@ -8,6 +8,9 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev \
 
 .PHONY: all deps configure build run test bench clean
 
+# Each front end and tool adds its own packages and targets in mk/.
+include $(sort $(wildcard mk/*.mk))
+
 all: build
 
 deps:
