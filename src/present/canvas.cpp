@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -189,16 +190,61 @@ class RowScan {
   std::uint8_t border_;
 };
 
-// Writes count pixels of one value. Runs are at most a row long; plain
-// vector stores beat the string instruction the compiler picks otherwise.
-void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i lanes = _mm_set1_epi8(static_cast<char>(value));
-  for (; i + 16 <= count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), lanes);
-#endif
-  for (; i < count; ++i) pixels[i] = value;
+// Runs at least this long go to the library's memset, which picks the
+// widest stores the processor has; shorter ones are written inline, where a
+// call would cost more than the stores.
+constexpr int kLongRun = 128;
+
+void store8(std::uint8_t* at, std::uint64_t lanes) { std::memcpy(at, &lanes, sizeof lanes); }
+std::uint64_t load8(const std::uint8_t* at) {
+  std::uint64_t lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
 }
+
+// Writes count pixels of one value: the last store of each width may overlap
+// the one before it, so no run ends in a byte-by-byte tail.
+void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
+  if (count >= kLongRun) {
+    std::memset(pixels, value, static_cast<std::size_t>(count));
+    return;
+  }
+  const std::uint64_t lanes = 0x0101010101010101u * value;
+  if (count >= 16) {
+#if defined(__SSE2__)
+    const __m128i wide = _mm_set1_epi8(static_cast<char>(value));
+    for (int i = 0; i + 16 <= count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), wide);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 16), wide);
+#else
+    for (int i = 0; i + 8 <= count; i += 8) store8(pixels + i, lanes);
+    store8(pixels + count - 8, lanes);
+#endif
+  } else if (count >= 8) {
+    store8(pixels, lanes);
+    store8(pixels + count - 8, lanes);
+  } else if (count >= 4) {
+    const auto four = static_cast<std::uint32_t>(lanes);
+    std::memcpy(pixels, &four, sizeof four);
+    std::memcpy(pixels + count - 4, &four, sizeof four);
+  } else {
+    for (int i = 0; i < count; ++i) pixels[i] = value;
+  }
+}
+
+// For each row of a glyph (one bit per pixel, the leftmost in the top bit),
+// a byte of all ones in the lane of every ink pixel: a row of a cell is then
+// one 8-pixel load, mask and store.
+constexpr std::array<std::uint64_t, 256> kInkMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned pixel = 0; pixel < 8; ++pixel) {
+      if ((bits & (0x80u >> pixel)) == 0) continue;
+      const unsigned lane = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+      masks[bits] |= std::uint64_t{0xFF} << (8 * lane);
+    }
+  }
+  return masks;
+}();
 
 // Every pixel of [begin, end) holding from becomes to.
 void replaceValue(std::uint8_t* begin, std::uint8_t* end, std::uint8_t from, std::uint8_t to) {
@@ -216,27 +262,21 @@ void replaceValue(std::uint8_t* begin, std::uint8_t* end, std::uint8_t from, std
   std::replace(p, end, from, to);
 }
 
-// A run [left, right] just filled on the row next to y (on the side opposite
-// to direction); row y is to be searched under it, and the search goes on in
-// direction.
-struct Span {
-  std::int16_t y;
-  std::int16_t left;
-  std::int16_t right;
-  std::int8_t direction;
-};
+// A span is a run [left, right] just filled on the row next to y (on the side
+// opposite to direction); row y is to be searched under it, and the search
+// goes on in direction.
+using Span = Canvas::FillSpan;
 
 // Fills run by run: each open run is grown to its full width and written at
 // once; the row beyond it is searched under the run, and the row it came from
 // only where the run sticks out past its parent (under the parent all is
 // filled already). Every pixel is written once and scanned about twice.
 template <bool markReached>
-void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seedX, int seedY,
-              std::uint8_t paint, std::uint8_t border) {
+void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vector<Span>& spans, int seedX,
+              int seedY, std::uint8_t paint, std::uint8_t border) {
   const std::uint8_t written = markReached ? kReached : paint;
   const auto rowAt = [&](int y) { return page.data() + static_cast<std::ptrdiff_t>(y) * kPageWidth; };
-  std::vector<Span> spans;
-  spans.reserve(256);
+  spans.clear();
   const auto push = [&](int y, int left, int right, int direction) {
     if (y < 0 || y > kLastY || left > right) return;
     spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
@@ -295,10 +335,15 @@ int Coord::pixel() const {
 
 int ComponentImage::wordsNeeded(int width, int height) { return 2 + 2 * height * ((width + 7) / 8); }
 
-Canvas::Canvas() { setGraphicsMode(); }
+Canvas::Canvas() {
+  // Room for the pending runs of any fill the screens make, so that none
+  // allocates; a fill of a page far more broken up still grows it.
+  fillSpans_.reserve(4096);
+  setGraphicsMode();
+}
 
 void Canvas::setGraphicsMode() {
-  pixels_.fill(0);
+  becomeUniform(0);
   for (int i = 0; i < 16; ++i) palette_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   foreground_ = 15;
   cursor_ = {};
@@ -306,7 +351,7 @@ void Canvas::setGraphicsMode() {
 }
 
 void Canvas::clearPage() {
-  pixels_.fill(0);
+  becomeUniform(0);
   cursor_ = {};
   ++version_;
 }
@@ -324,6 +369,7 @@ void Canvas::drawLine(Point from, Point to, int colour) {
   End first{from.x.pixel(), from.y.pixel()};
   End second{to.x.pixel(), to.y.pixel()};
   if (!cutToPage(first, second)) return;
+  beginDrawing();
   rasterLine(static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
              static_cast<int>(second.y), colour);
   ++version_;
@@ -343,7 +389,9 @@ void Canvas::rasterLine(int x1, int y1, int x2, int y2, int colour) {
   const int ystep = dy >= 0 ? 1 : -1;
   int x = x1;
   int y = y1;
-  if (ady < dx) {
+  if (dy == 0) {
+    fillRun(y, x1, x2, colour);
+  } else if (ady < dx) {
     int e = 4 * ady - dx;
     for (int k = 0; k <= dx; ++k) {
       set(x, y, colour);
@@ -383,11 +431,14 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
   const int top = std::max(std::min(ya, yb), 0);
   const int bottom = std::min(std::max(ya, yb), kLastY);
   if (left > right || top > bottom) return;
-  if (left == 0 && right == kLastX) {
+  if (left == 0 && right == kLastX && top == 0 && bottom == kLastY) {
+    becomeUniform(static_cast<std::uint8_t>(colour));
+  } else if (left == 0 && right == kLastX) {
     // Whole rows lie end to end: one run.
-    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, top)),
-              pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, bottom + 1)), static_cast<std::uint8_t>(colour));
+    beginDrawing();
+    std::memset(&pixels_[at(0, top)], colour, static_cast<std::size_t>(kPageWidth * (bottom - top + 1)));
   } else {
+    beginDrawing();
     for (int y = top; y <= bottom; ++y) fillRun(y, left, right, colour);
   }
   ++version_;
@@ -399,6 +450,7 @@ void Canvas::drawCircle(Point centre, Coord radius, int colour) {
   if (r < 0) throw RuntimeError(kIllegalCall, canvas_site::kDrawCircle);
   const int cx = centre.x.pixel();
   const int cy = centre.y.pixel();
+  beginDrawing();
   // The page's pixels are taller than wide: the vertical radius is 107/256
   // of the horizontal one.
   const auto scale = [](int t) { return (107 * t + 128) / 256; };
@@ -437,11 +489,21 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
   requireColour(b, canvas_site::kFloodFill);
   const int x = seed.x.pixel();
   const int y = seed.y.pixel();
-  if (!onPage(x, y) || pixels_[at(x, y)] == b) return;
+  if (!onPage(x, y)) return;
+  if (uniform_) {
+    // Every pixel is connected to the seed and none is the border, unless
+    // all are: the fill paints the whole page or nothing.
+    if (*uniform_ == b) return;
+    becomeUniform(static_cast<std::uint8_t>(p));
+    ++version_;
+    return;
+  }
+  if (pixels_[at(x, y)] == b) return;
+  beginDrawing();
   if (p == b)
-    spanFill<false>(pixels_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+    spanFill<false>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
   else
-    spanFill<true>(pixels_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+    spanFill<true>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
   ++version_;
 }
 
@@ -457,6 +519,7 @@ void Canvas::captureImage(Point corner1, Point corner2, ComponentImage& store) {
   const int height = std::abs(yb - ya) + 1;
   if (ComponentImage::wordsNeeded(width, height) > store.capacityWords())
     throw RuntimeError(kIllegalCall, canvas_site::kCaptureImage);
+  settle();
   store.width_ = width;
   store.height_ = height;
   store.pixels_.resize(static_cast<std::size_t>(width * height));
@@ -473,6 +536,7 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   // at any edge is refused.
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
+  beginDrawing();
   for (int row = 0; row < image.height(); ++row) {
     const auto source = image.pixels_.begin() + static_cast<std::ptrdiff_t>(row * image.width());
     std::copy(source, source + image.width(),
@@ -485,19 +549,14 @@ void Canvas::drawGlyph(int row, int column, std::uint8_t code, int colour, Glyph
   if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns)
     throw RuntimeError(kIllegalCall, canvas_site::kDrawGlyph);
   requireColour(colour, canvas_site::kDrawGlyph);
+  beginDrawing();
   const Glyph& bits = glyph(code);
-  const int left = 8 * (column - 1);
-  const int top = 8 * (row - 1);
-  for (int dy = 0; dy < 8; ++dy) {
-    const std::uint8_t line = bits[static_cast<std::size_t>(dy)];
-    std::uint8_t* cell = &pixels_[at(left, top + dy)];
-    for (int dx = 0; dx < 8; ++dx) {
-      const bool ink = (line & (0x80 >> dx)) != 0;
-      if (mode == GlyphMode::Opaque)
-        cell[dx] = ink ? static_cast<std::uint8_t>(colour) : 0;
-      else if (ink)
-        cell[dx] = static_cast<std::uint8_t>(cell[dx] ^ colour);
-    }
+  const std::uint64_t colourLanes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
+  std::uint8_t* cellRow = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
+  for (const std::uint8_t line : bits) {
+    const std::uint64_t ink = kInkMasks[line] & colourLanes;
+    store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
+    cellRow += kPageWidth;
   }
   ++version_;
 }
@@ -505,12 +564,46 @@ void Canvas::drawGlyph(int row, int column, std::uint8_t code, int colour, Glyph
 void Canvas::scrollTextArea() {
   // Text rows 2-24 are pixel rows 8-191; they move to 0-183 and row 24
   // (pixel rows 184-191) is cleared. Row 25 stays as it is.
+  beginDrawing();
   const auto begin = pixels_.begin();
   std::copy(begin + static_cast<std::ptrdiff_t>(at(0, 8)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             begin);
   std::fill(begin + static_cast<std::ptrdiff_t>(at(0, 184)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             std::uint8_t{0});
   ++version_;
+}
+
+void Canvas::saveTo(State& state) const {
+  state.pixels = pixels();
+  state.palette = palette_;
+  state.foreground = foreground_;
+  state.cursor = cursor_;
+}
+
+void Canvas::restoreFrom(const State& state) {
+  pixels_ = state.pixels;
+  owedWrite_ = false;
+  uniform_.reset();
+  palette_ = state.palette;
+  foreground_ = state.foreground;
+  cursor_ = state.cursor;
+  ++version_;
+}
+
+void Canvas::becomeUniform(std::uint8_t value) {
+  uniform_ = value;
+  owedWrite_ = true;
+}
+
+void Canvas::settle() const {
+  if (!owedWrite_) return;
+  std::memset(pixels_.data(), *uniform_, pixels_.size());
+  owedWrite_ = false;
+}
+
+void Canvas::beginDrawing() {
+  settle();
+  uniform_.reset();
 }
 
 void Canvas::set(int x, int y, int colour) { pixels_[at(x, y)] = static_cast<std::uint8_t>(colour); }

@@ -1,6 +1,9 @@
 // The graphics page: 640 x 200 pixel values, a 16-entry palette, the current
 // foreground colour and the text cursor, with the drawing operations the
-// screens use. Drawing is immediate; there is no back buffer.
+// screens use. Drawing is immediate; there is no back buffer. A page that is
+// all one colour (just cleared, or filled whole) is only written when it is
+// next drawn on or read, so a clear and a fill of the whole page that follows
+// it write the page once.
 #pragma once
 
 #include <array>
@@ -102,10 +105,11 @@ class Canvas {
   // Moves text rows 2 to 24 up one row and clears row 24.
   void scrollTextArea();
 
-  std::uint8_t pixel(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y * kPageWidth + x)];
+  std::uint8_t pixel(int x, int y) const { return pixels()[static_cast<std::size_t>(y * kPageWidth + x)]; }
+  const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const {
+    if (owedWrite_) settle();
+    return pixels_;
   }
-  const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const { return pixels_; }
   // palette()[v] is the colour number that pixel value v shows.
   const std::array<std::uint8_t, 16>& palette() const { return palette_; }
   int foreground() const { return foreground_; }
@@ -115,15 +119,49 @@ class Canvas {
   // tell whether there is anything new to show.
   std::uint64_t version() const { return version_; }
 
+  // Everything drawing can change, kept aside and put back whole (a screen's
+  // constant frame, drawn once and copied after).
+  struct State;
+  void saveTo(State& state) const;
+  void restoreFrom(const State& state);
+
+  // A run of a flood fill waiting for the rows beside it to be searched.
+  struct FillSpan {
+    std::int16_t y;
+    std::int16_t left;
+    std::int16_t right;
+    std::int8_t direction;
+  };
+
  private:
   void set(int x, int y, int colour);
   void fillRun(int y, int x1, int x2, int colour);
   void rasterLine(int x1, int y1, int x2, int y2, int colour);
-  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  // The whole page becomes one value; the write is owed until it is needed.
+  void becomeUniform(std::uint8_t value);
+  // Pays the owed write, if any, before the page is read.
+  void settle() const;
+  // Pays the owed write before the page is drawn on, which ends its being
+  // one colour.
+  void beginDrawing();
+
+  // Written late when owedWrite_ is set: then every pixel is uniform_.
+  mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  mutable bool owedWrite_ = false;
+  // The value every pixel holds, while the page is known to be one colour.
+  std::optional<std::uint8_t> uniform_;
+  std::vector<FillSpan> fillSpans_;  // kept between fills, so a fill does not allocate
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;
   TextCursor cursor_;
   std::uint64_t version_ = 0;
+};
+
+struct Canvas::State {
+  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels{};
+  std::array<std::uint8_t, 16> palette{};
+  int foreground = 15;
+  TextCursor cursor;
 };
 
 }  // namespace sarvelina
