@@ -322,6 +322,11 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vec
 }  // namespace
 
 int Coord::pixel() const {
+  // Most coordinates are whole numbers on the page already.
+  if (value >= kMinCoordinate && value <= kMaxCoordinate) {
+    const int whole = static_cast<int>(value);
+    if (static_cast<float>(whole) == value) return whole;
+  }
   // A value that is not a number has no place on the page; send it far off.
   if (std::isnan(value)) return kMinCoordinate;
   const double v = value;
@@ -546,17 +551,50 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
 }
 
 void Canvas::drawGlyph(int row, int column, std::uint8_t code, int colour, GlyphMode mode) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns)
+  const char text = static_cast<char>(code);
+  drawGlyphs(row, column, std::string_view(&text, 1), colour, mode);
+}
+
+void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour, GlyphMode mode) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns ||
+      codes.size() > static_cast<std::size_t>(kTextColumns + 1 - column))
     throw RuntimeError(kIllegalCall, canvas_site::kDrawGlyph);
   requireColour(colour, canvas_site::kDrawGlyph);
+  if (codes.empty()) return;
   beginDrawing();
-  const Glyph& bits = glyph(code);
+  // Each glyph's eight rows in one word, the top row in the low byte.
+  std::array<std::uint64_t, kTextColumns> shapes;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const Glyph& bits = glyph(static_cast<std::uint8_t>(codes[i]));
+    std::uint64_t rows = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&rows, bits.data(), sizeof rows);
+    } else {
+      for (std::size_t line = 0; line < 8; ++line) rows |= std::uint64_t{bits[line]} << (8 * line);
+    }
+    shapes[i] = rows;
+  }
   const std::uint64_t colourLanes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-  std::uint8_t* cellRow = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
-  for (const std::uint8_t line : bits) {
-    const std::uint64_t ink = kInkMasks[line] & colourLanes;
-    store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
-    cellRow += kPageWidth;
+  const auto cellInk = [&](std::size_t cell, int shift) { return kInkMasks[(shapes[cell] >> shift) & 0xFF] & colourLanes; };
+  // Pixel row by pixel row across the cells, so that the stores run along
+  // the page as it lies in memory, two cells to a store where the processor
+  // has 16-byte stores: the stores, not the look-ups, set the pace.
+  for (int line = 0; line < 8; ++line) {
+    std::uint8_t* cellRow = &pixels_[at(8 * (column - 1), 8 * (row - 1) + line)];
+    const int shift = 8 * line;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= codes.size(); i += 2, cellRow += 16) {
+      const __m128i ink = _mm_set_epi64x(static_cast<long long>(cellInk(i + 1, shift)),
+                                         static_cast<long long>(cellInk(i, shift)));
+      __m128i* const at = reinterpret_cast<__m128i*>(cellRow);
+      _mm_storeu_si128(at, mode == GlyphMode::Opaque ? ink : _mm_xor_si128(_mm_loadu_si128(at), ink));
+    }
+#endif
+    for (; i < codes.size(); ++i, cellRow += 8) {
+      const std::uint64_t ink = cellInk(i, shift);
+      store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
+    }
   }
   ++version_;
 }

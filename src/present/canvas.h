@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sarvelina {
@@ -102,6 +103,10 @@ class Canvas {
   // cell becomes 0. ExclusiveOr: ink pixels are XORed with the colour, the
   // rest is left alone, so a second call restores the cell.
   void drawGlyph(int row, int column, std::uint8_t code, int colour, GlyphMode mode);
+  // The glyphs of codes in the cells from (row, column) rightwards, as that
+  // many drawGlyph calls; the cells must lie on the row. Every glyph reaches
+  // the page through here.
+  void drawGlyphs(int row, int column, std::string_view codes, int colour, GlyphMode mode);
   // Moves text rows 2 to 24 up one row and clears row 24.
   void scrollTextArea();
 
