@@ -246,6 +246,42 @@ constexpr std::array<std::uint64_t, 256> kInkMasks = [] {
   return masks;
 }();
 
+// Each glyph's eight rows in one word, the top row in the low byte.
+const std::array<std::uint64_t, 256>& fontRows() {
+  static const std::array<std::uint64_t, 256> rows = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned code = 0; code < 256; ++code) {
+      const Glyph& bits = glyph(static_cast<std::uint8_t>(code));
+      for (std::size_t line = 0; line < 8; ++line) table[code] |= std::uint64_t{bits[line]} << (8 * line);
+    }
+    return table;
+  }();
+  return rows;
+}
+
+// Writes a row of glyph cells from the top-left pixel of the first. The
+// cells are written pixel row by pixel row, so that the stores run along the
+// page as it lies in memory, two cells to a store where the processor has
+// 16-byte stores.
+template <GlyphMode mode>
+void writeGlyphRows(std::uint8_t* topLeft, const std::uint64_t* shapes, std::size_t count,
+                    std::uint64_t colourLanes) {
+  for (int line = 0; line < 8; ++line) {
+    std::uint8_t* cellRow = topLeft + line * kPageWidth;
+    const int shift = 8 * line;
+    const auto ink = [&](std::size_t cell) { return kInkMasks[(shapes[cell] >> shift) & 0xFF] & colourLanes; };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= count; i += 2, cellRow += 16) {
+      const __m128i pair = _mm_set_epi64x(static_cast<long long>(ink(i + 1)), static_cast<long long>(ink(i)));
+      __m128i* const at = reinterpret_cast<__m128i*>(cellRow);
+      _mm_storeu_si128(at, mode == GlyphMode::Opaque ? pair : _mm_xor_si128(_mm_loadu_si128(at), pair));
+    }
+#endif
+    for (; i < count; ++i, cellRow += 8) store8(cellRow, mode == GlyphMode::Opaque ? ink(i) : load8(cellRow) ^ ink(i));
+  }
+}
+
 // Every pixel of [begin, end) holding from becomes to.
 void replaceValue(std::uint8_t* begin, std::uint8_t* end, std::uint8_t from, std::uint8_t to) {
   std::uint8_t* p = begin;
@@ -562,40 +598,15 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
   requireColour(colour, canvas_site::kDrawGlyph);
   if (codes.empty()) return;
   beginDrawing();
-  // Each glyph's eight rows in one word, the top row in the low byte.
+  const std::array<std::uint64_t, 256>& font = fontRows();
   std::array<std::uint64_t, kTextColumns> shapes;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const Glyph& bits = glyph(static_cast<std::uint8_t>(codes[i]));
-    std::uint64_t rows = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&rows, bits.data(), sizeof rows);
-    } else {
-      for (std::size_t line = 0; line < 8; ++line) rows |= std::uint64_t{bits[line]} << (8 * line);
-    }
-    shapes[i] = rows;
-  }
+  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = font[static_cast<std::uint8_t>(codes[i])];
+  std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
   const std::uint64_t colourLanes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-  const auto cellInk = [&](std::size_t cell, int shift) { return kInkMasks[(shapes[cell] >> shift) & 0xFF] & colourLanes; };
-  // Pixel row by pixel row across the cells, so that the stores run along
-  // the page as it lies in memory, two cells to a store where the processor
-  // has 16-byte stores: the stores, not the look-ups, set the pace.
-  for (int line = 0; line < 8; ++line) {
-    std::uint8_t* cellRow = &pixels_[at(8 * (column - 1), 8 * (row - 1) + line)];
-    const int shift = 8 * line;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 2 <= codes.size(); i += 2, cellRow += 16) {
-      const __m128i ink = _mm_set_epi64x(static_cast<long long>(cellInk(i + 1, shift)),
-                                         static_cast<long long>(cellInk(i, shift)));
-      __m128i* const at = reinterpret_cast<__m128i*>(cellRow);
-      _mm_storeu_si128(at, mode == GlyphMode::Opaque ? ink : _mm_xor_si128(_mm_loadu_si128(at), ink));
-    }
-#endif
-    for (; i < codes.size(); ++i, cellRow += 8) {
-      const std::uint64_t ink = cellInk(i, shift);
-      store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
-    }
-  }
+  if (mode == GlyphMode::Opaque)
+    writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
+  else
+    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
   ++version_;
 }
 
