@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "testing/scratch_directory.h"
 #include "present/canvas.h"
+#include "testing/scratch_directory.h"
 
 namespace sarvelina {
 namespace {
