@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "analysis/operating_point.h"
 #include "bench_program.h"
+#include "model/operating_point.h"
 
 namespace sarvelina {
 namespace {

@@ -3,8 +3,8 @@
 // hold the values the screens draw from.
 #pragma once
 
-#include "core/application.h"
-#include "platform/test_platform.h"
+#include "model/application.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 

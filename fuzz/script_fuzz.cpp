@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/script.h"
+#include "backends/shared/cp437.h"
 #include "fuzz_check.h"
-#include "platform/cp437.h"
-#include "platform/headless/script.h"
 
 namespace sarvelina {
 namespace {

@@ -13,8 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/program_end.h"
 #include "present/font.h"
-#include "present/program_end.h"
 
 namespace sarvelina {
 
