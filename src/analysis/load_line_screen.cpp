@@ -91,7 +91,8 @@ void drawLoadLines(Canvas& canvas, const GraphMapping& map, const CircuitValues&
 void LoadLineScreen(Application& app) {
   app.terminal.stopLine = kStopLine;
   Canvas& canvas = app.terminal.canvas;
-  drawSteps(app, kGraphFrame);
+  // The frame is the same on every visit: after the first it is copied.
+  app.terminal.frames.draw(canvas, kGraphFrame, [&] { drawSteps(app, kGraphFrame); });
 
   OperatingPoint point = computeOperatingPoint(app.values);
   computeStaticLine(app.values, point);
