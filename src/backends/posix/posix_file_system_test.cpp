@@ -262,6 +262,11 @@ TEST_F(PosixFileSystemTest, ReadOnlyFilesAndDirectoriesBehaveAsBefore) {
     // A writable file in a directory that takes no new files is still saved.
     if (!saveReporting(path("closed/c.txt"), "new").empty()) return "the file in the closed directory was not saved";
     if (readRaw(path("closed/c.txt")) != "new") return "the file in the closed directory is wrong";
+    // One that may be written but not read, too.
+    ::chmod(path("closed/c.txt").c_str(), 0200);
+    if (!saveReporting(path("closed/c.txt"), "newer").empty()) return "the write-only file was not saved";
+    ::chmod(path("closed/c.txt").c_str(), 0600);
+    if (readRaw(path("closed/c.txt")) != "newer") return "the write-only file is wrong";
     try {
       files_.openForWriting(path("closed/other"));
       return "a new file was allowed in the closed directory";
