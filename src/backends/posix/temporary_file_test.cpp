@@ -1,6 +1,8 @@
 #include "backends/posix/temporary_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -39,6 +41,44 @@ TEST_F(TemporaryFileTest, StaysWhileInUseAndLeavesOnlyTheFileItBecomes) {
     EXPECT_EQ(readRaw(path("c.txt")), "new");
     fs::remove(dir_ / "c.txt");
   }
+}
+
+// Instances saving in one directory at once each clear leftovers while the
+// others write: none may take another's file, named or not, for a leftover.
+TEST_F(TemporaryFileTest, SavesRunningAtOnceDoNotClearEachOthersFiles) {
+  constexpr int kInstances = 4;
+  constexpr int kSaves = 300;
+  std::vector<pid_t> children;
+  for (int instance = 0; instance < kInstances; ++instance) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failures = 0;
+      for (int save = 0; save < kSaves; ++save) {
+        TemporaryFile temporary;
+        const Naming naming = (save + instance) % 2 ? Naming::Named : Naming::NamelessWherePossible;
+        if (temporary.create(dir_.string(), 0600, naming) != 0) {
+          ++failures;
+          continue;
+        }
+        clearLeftovers(dir_.string());
+        try {
+          writeAll(temporary.fd(), "saved");
+          temporary.moveTo(path("c" + std::to_string(instance)));
+        } catch (const FileFailure&) {
+          ++failures;
+        }
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an instance's save failed";
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"c0", "c1", "c2", "c3"}));
 }
 
 }  // namespace
