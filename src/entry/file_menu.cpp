@@ -10,8 +10,8 @@ namespace sarvelina {
 
 namespace {
 
-constexpr int kMenuLine = 180;
-constexpr int kChoiceLine = 181;
+constexpr int kStopLine = 180;
+constexpr int kChoiceStopLine = 181;
 
 enum class Choice { Save, Leave, Load };
 
@@ -31,7 +31,7 @@ Choice askChoice(Terminal& terminal) {
 void FileMenu(Application& app) {
   Terminal& terminal = app.terminal;
   Canvas& canvas = terminal.canvas;
-  terminal.section = kMenuLine;
+  terminal.stopLine = kStopLine;
   // The page keeps the colours the last screen left.
   canvas.clearPage();
   for (int line = 0; line < 3; ++line) printText(canvas, "", true);
@@ -41,7 +41,7 @@ void FileMenu(Application& app) {
   for (int line = 0; line < 2; ++line) printText(canvas, "", true);
 
   const Choice choice = askChoice(terminal);
-  terminal.section = kChoiceLine;
+  terminal.stopLine = kChoiceStopLine;
   switch (choice) {
     case Choice::Save:
       saveCircuitFile(app);
