@@ -13,9 +13,10 @@ namespace sarvelina {
 
 namespace {
 
-// Old files up to this size are kept whole. Beyond it only the part the new
-// bytes cover is kept: all a failed write can damage, and no file picked by
-// mistake (a disk image, a video) is read into memory.
+// Old files up to this size are kept whole. Of a bigger one (a disk image
+// picked by mistake) only the part the new bytes cover is kept, which is
+// all a failed write can damage; if the flush after the cut fails, its end
+// comes back as zeros.
 constexpr std::size_t kKeepWhole = 64 * 1024 * 1024;
 
 // Best effort: the failure being reported matters more than one here.

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "platform/files.h"
-#include "backends/posix/posix_io.h"  // fileErrorFromErrno
 
 namespace sarvelina {
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/posix_io.h"
 #include "testing/disk_test.h"
 
 namespace sarvelina {
