@@ -195,13 +195,16 @@ TEST_F(SaveCrashTest, AKilledSaveInPlaceLeavesTheFileWholeOrAtWorstNotYetCut) {
   handToOrdinaryUser({"", "closed", "closed/c.txt"});
   ASSERT_EQ(::chmod(path("closed").c_str(), 0555), 0);
   const std::string closedToThem = inChildAsOrdinaryUser([&]() -> std::string {
+    const int file = ::open(path("closed/c.txt").c_str(), O_WRONLY);
+    if (file < 0) return "the file cannot be written";
+    ::close(file);
     const int fd = ::open(path("closed/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return "";
     ::close(fd);
     ::unlink(path("closed/probe").c_str());
     return "the directory still takes new files";
   });
-  if (!closedToThem.empty()) GTEST_SKIP() << "No ordinary user to save in place as: " << closedToThem;
+  if (!closedToThem.empty()) GTEST_SKIP() << "No ordinary user to save in place as (" << closedToThem << ")";
 
   const Outcomes outcomes = killSaves("closed", "closed/c.txt", true);
   std::cout << trialsPerPath() << " kills while writing in place: " << outcomes << "\n";
