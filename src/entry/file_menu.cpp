@@ -1,8 +1,9 @@
+#include <memory>
 #include <string>
 
-#include "model/application.h"
 #include "entry/circuit_file.h"
 #include "entry/entry_screens.h"
+#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/text.h"
 
@@ -24,6 +25,35 @@ Choice askChoice(Terminal& terminal) {
     if (answer == "S" || answer == "s") return Choice::Leave;
     if (answer == "c" || answer == "C") return Choice::Load;
   }
+}
+
+// Asks for a name and writes slots 1 to 15 there, after bringing slots 1
+// to 13 up to date.
+void saveCircuitFile(Application& app) {
+  const std::string name = inputText(app.terminal, "Escriba el nombre del archivo: ");
+  valuesToParameters(app.values, app.parameters);
+  writeCircuitFile(app.terminal.platform.files, name, app.parameters);
+}
+
+// Asks for a name, reads fifteen numbers into slots 1 to 15 and applies
+// slots 1 to 13 to the circuit values. A load that stops part-way leaves
+// every value as it was.
+void loadCircuitFile(Application& app) {
+  Canvas& canvas = app.terminal.canvas;
+  canvas.clearPage();
+  locate(canvas, 5, 1);
+  printText(canvas, "nombre del archivo         ", true);
+  const std::string name = inputText(app.terminal, "");
+  ParameterArray loaded;
+  {
+    // The name is shown while the file is still open.
+    const std::unique_ptr<InputFile> file = openCircuitFile(app.terminal.platform.files, name);
+    loaded = readCircuitFile(*file, app.parameters);
+    printText(canvas, "Leyendo: ", false);
+    printText(canvas, name, true);
+  }
+  app.parameters = loaded;
+  parametersToValues(app.parameters, app.values);
 }
 
 }  // namespace
