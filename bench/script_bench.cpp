@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless/script.h"
+#include "backends/headless/script.h"
 
 namespace sarvelina {
 namespace {
