@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "backends/shared/cp437.h"
 #include "backends/headless/script.h"
+#include "backends/shared/cp437.h"
+#include "fuzz_check.h"
 
 namespace sarvelina {
 namespace {

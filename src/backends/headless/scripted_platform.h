@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "backends/headless/script.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace sarvelina {
