@@ -1,5 +1,6 @@
 // The headless backend: keys come from a script, the page goes out as PNG
-// snapshots, console text is collected, and nothing ever waits.
+// snapshots, console text goes to the console it is given, and nothing ever
+// waits.
 //
 // The keys up to the script's first event are waiting when the program
 // starts. Each time the program looks at the keyboard and finds nothing
@@ -9,8 +10,7 @@
 // - a break is handed to the program, and the keys after it are typed at
 //   once, so a stop that discards waiting keys discards them;
 // - the end of the script stops the program (status 3).
-// When the display is given back, DIR/end.png is written. The console text
-// goes on to the console it is given as the program writes it.
+// When the display is given back, DIR/end.png is written.
 //
 // The script is read item by item as the run goes, so a run holds no more
 // than the script's text, whatever its length.
