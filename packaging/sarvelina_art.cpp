@@ -53,7 +53,8 @@ struct Symbol {
 // The transistor as start-up draws and captures it.
 Symbol transistorSymbol() {
   PosixFileSystem files;
-  ScriptedPlatform headless({}, ".", files);
+  CollectedConsole console;
+  ScriptedPlatform headless(Script{}, ".", files, console);
   Application app(headless.platform());
   startUp(app);
   const ComponentImage& image = app.images.TransistorImage;
