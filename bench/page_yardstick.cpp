@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "allocation_count.h"
 #include "present/canvas.h"
+#include "testing/counted_allocations.h"  // the benchmark program's one counting operator new
 
 namespace sarvelina {
 

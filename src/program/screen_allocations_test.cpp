@@ -3,35 +3,15 @@
 // program counts its allocations through a replaced operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
+#include <string>
 
 #include "analysis/analysis_screens.h"
 #include "diagrams/schematic_screens.h"
 #include "model/application.h"
 #include "model/startup.h"
+#include "testing/counted_allocations.h"
 #include "testing/test_platform.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sarvelina {
 namespace {
@@ -56,17 +36,17 @@ TEST(ScreenAllocations, NoScreenAllocatesOnceTheProgramHasStarted) {
   // then, with its frame kept, over its own kind of page again.
   for (int round = 0; round < 2; ++round) {
     for (const Screen& screen : kScreens) {
-      const std::uint64_t before = allocations.load();
+      const std::uint64_t before = allocationsSoFar();
       screen.draw(app);
-      EXPECT_EQ(allocations.load() - before, 0u) << screen.name << ", round " << round + 1;
+      EXPECT_EQ(allocationsSoFar() - before, 0u) << screen.name << ", round " << round + 1;
     }
   }
 }
 
 TEST(ScreenAllocations, TheCountSeesAnAllocation) {
-  const std::uint64_t before = allocations.load();
+  const std::uint64_t before = allocationsSoFar();
   auto* const box = new int(7);
-  EXPECT_EQ(allocations.load() - before, 1u);
+  EXPECT_EQ(allocationsSoFar() - before, 1u);
   delete box;
 }
 
