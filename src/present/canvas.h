@@ -163,7 +163,9 @@ class Canvas {
 };
 
 struct Canvas::State {
-  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels{};
+  // Left unset until a state is saved into it, so that a store made ahead
+  // costs nothing until it is used.
+  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels;
   std::array<std::uint8_t, 16> palette{};
   int foreground = 15;
   TextCursor cursor;

@@ -17,7 +17,7 @@ class FrameCache {
  public:
   // The store is made here, at the program's start, so that no screen
   // allocates when it keeps a frame.
-  FrameCache() : kept_(std::make_unique<Canvas::State>()) {}
+  FrameCache() : kept_(std::make_unique_for_overwrite<Canvas::State>()) {}
 
   // Draws the frame named by `frame` (the address of its drawing list, say)
   // with draw(), or copies what its last drawing left when it was drawn
