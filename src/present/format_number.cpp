@@ -250,7 +250,19 @@ std::string formatNumber(float value) {
     return text.str();
   }
 
-  Decimal number = exactDecimal(std::fabs(value));
+  // A whole number of at most seven digits is its own digits, exactly.
+  const float magnitude = std::fabs(value);
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      char digits[8];
+      const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+      text.add(digits, static_cast<std::size_t>(end - digits));
+      return text.str();
+    }
+  }
+
+  Decimal number = exactDecimal(magnitude);
   dropTrailingZeros(number);
   // Two roundings, in this order: 16 significant digits, then 7. The first
   // could only matter for an expansion reading 4, eight 9s, then 5 or more
