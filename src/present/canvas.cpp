@@ -246,39 +246,50 @@ constexpr std::array<std::uint64_t, 256> kInkMasks = [] {
   return masks;
 }();
 
-// Each glyph's eight rows in one word, the top row in the low byte.
-const std::array<std::uint64_t, 256>& fontRows() {
-  static const std::array<std::uint64_t, 256> rows = [] {
-    std::array<std::uint64_t, 256> table{};
+// Each glyph's eight rows as ink masks, one word per row: a row of a cell is
+// then one load, mask with the colour and store. Made once from the font
+// and the mask table (16 KB, of which a screen's few dozen codes touch a
+// fraction).
+using GlyphInk = std::array<std::uint64_t, 8>;
+const std::array<GlyphInk, 256>& glyphInk() {
+  static const std::array<GlyphInk, 256> table = [] {
+    std::array<GlyphInk, 256> ink{};
     for (unsigned code = 0; code < 256; ++code) {
       const Glyph& bits = glyph(static_cast<std::uint8_t>(code));
-      for (std::size_t line = 0; line < 8; ++line) table[code] |= std::uint64_t{bits[line]} << (8 * line);
+      for (std::size_t line = 0; line < 8; ++line) ink[code][line] = kInkMasks[bits[line]];
     }
-    return table;
+    return ink;
   }();
-  return rows;
+  return table;
 }
 
-// Writes a row of glyph cells from the top-left pixel of the first. The
-// cells are written pixel row by pixel row, so that the stores run along the
-// page as it lies in memory, two cells to a store where the processor has
-// 16-byte stores.
+// Writes a row of glyph cells from the top-left pixel of the first, two
+// cells at a time in one 16-byte store where the processor has them.
 template <GlyphMode mode>
-void writeGlyphRows(std::uint8_t* topLeft, const std::uint64_t* shapes, std::size_t count,
+void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::size_t count,
                     std::uint64_t colourLanes) {
-  for (int line = 0; line < 8; ++line) {
-    std::uint8_t* cellRow = topLeft + line * kPageWidth;
-    const int shift = 8 * line;
-    const auto ink = [&](std::size_t cell) { return kInkMasks[(shapes[cell] >> shift) & 0xFF] & colourLanes; };
-    std::size_t i = 0;
+  std::size_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 2 <= count; i += 2, cellRow += 16) {
-      const __m128i pair = _mm_set_epi64x(static_cast<long long>(ink(i + 1)), static_cast<long long>(ink(i)));
+  const __m128i colour = _mm_set1_epi64x(static_cast<long long>(colourLanes));
+  for (; i + 2 <= count; i += 2) {
+    const GlyphInk& left = *shapes[i];
+    const GlyphInk& right = *shapes[i + 1];
+    std::uint8_t* cellRow = topLeft + 8 * i;
+    for (std::size_t line = 0; line < 8; ++line, cellRow += kPageWidth) {
+      const __m128i ink = _mm_and_si128(
+          _mm_set_epi64x(static_cast<long long>(right[line]), static_cast<long long>(left[line])), colour);
       __m128i* const at = reinterpret_cast<__m128i*>(cellRow);
-      _mm_storeu_si128(at, mode == GlyphMode::Opaque ? pair : _mm_xor_si128(_mm_loadu_si128(at), pair));
+      _mm_storeu_si128(at, mode == GlyphMode::Opaque ? ink : _mm_xor_si128(_mm_loadu_si128(at), ink));
     }
+  }
 #endif
-    for (; i < count; ++i, cellRow += 8) store8(cellRow, mode == GlyphMode::Opaque ? ink(i) : load8(cellRow) ^ ink(i));
+  for (; i < count; ++i) {
+    const GlyphInk& shape = *shapes[i];
+    std::uint8_t* cellRow = topLeft + 8 * i;
+    for (std::size_t line = 0; line < 8; ++line, cellRow += kPageWidth) {
+      const std::uint64_t ink = shape[line] & colourLanes;
+      store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
+    }
   }
 }
 
@@ -598,9 +609,9 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
   requireColour(colour, canvas_site::kDrawGlyph);
   if (codes.empty()) return;
   beginDrawing();
-  const std::array<std::uint64_t, 256>& font = fontRows();
-  std::array<std::uint64_t, kTextColumns> shapes;
-  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = font[static_cast<std::uint8_t>(codes[i])];
+  const std::array<GlyphInk, 256>& ink = glyphInk();
+  std::array<const GlyphInk*, kTextColumns> shapes;
+  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
   std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
   const std::uint64_t colourLanes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
   if (mode == GlyphMode::Opaque)
