@@ -99,16 +99,28 @@ bool exactInWords(std::uint32_t mantissa, int binaryExponent, Decimal& result) {
 #if defined(__SIZEOF_INT128__)
   // mantissa * 5^44 stays below 2^128.
   if (binaryExponent < -44) return false;
-  unsigned __int128 scaled = mantissa;
-  for (int k = 0; k < -binaryExponent; ++k) scaled *= 5;
+  // 5^k from a table in at most two multiplications (5^27 is the largest
+  // power in a word).
+  constexpr int kLargestWordPower = 27;
+  constexpr auto kPowersOfFive = [] {
+    std::array<std::uint64_t, kLargestWordPower + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
+    return powers;
+  }();
+  const int k = -binaryExponent;
+  unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) *
+                             kPowersOfFive[static_cast<std::size_t>(std::min(k, kLargestWordPower))];
+  if (k > kLargestWordPower) scaled *= kPowersOfFive[static_cast<std::size_t>(k - kLargestWordPower)];
   result.exponent = binaryExponent;
   if (static_cast<std::uint64_t>(scaled >> 64) == 0) {
     result.count = wordDigits(static_cast<std::uint64_t>(scaled), result.digits.data());
     return true;
   }
   constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
+  // One division: the remainder follows from the quotient.
   const auto high = static_cast<std::uint64_t>(scaled / kTen19);
-  const auto low = static_cast<std::uint64_t>(scaled % kTen19);
+  const auto low = static_cast<std::uint64_t>(scaled - static_cast<unsigned __int128>(high) * kTen19);
   char* out = result.digits.data();
   if (high == 0) {
     result.count = wordDigits(low, out);
