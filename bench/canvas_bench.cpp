@@ -80,7 +80,8 @@ namespace {
 void CanvasGlyphsWholeGrid(benchmark::State& state) {
   auto canvas = std::make_unique<Canvas>();
   std::string codes(kTextColumns, ' ');
-  for (int column = 0; column < kTextColumns; ++column) codes[static_cast<std::size_t>(column)] = static_cast<char>(column + 33);
+  for (int column = 0; column < kTextColumns; ++column)
+    codes[static_cast<std::size_t>(column)] = static_cast<char>(column + 33);
   int colour = 1;
   for (auto _ : state) {
     for (int row = 1; row <= kTextRows; ++row) canvas->drawGlyphs(row, 1, codes, colour, GlyphMode::Opaque);

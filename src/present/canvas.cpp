@@ -293,6 +293,40 @@ void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::s
   }
 }
 
+// Writes the rows [top, bottom] of a box, its sides on the page.
+void writeBoxRows(std::uint8_t* page, int left, int top, int right, int bottom, std::uint8_t colour) {
+  if (left > right || top > bottom) return;
+  if (left == 0 && right == kLastX) {
+    // Whole rows lie end to end: one run.
+    std::memset(page + at(0, top), colour, static_cast<std::size_t>(kPageWidth * (bottom - top + 1)));
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) writeRun(page + at(left, y), right - left + 1, colour);
+}
+
+template <typename Box>
+void writeBox(std::uint8_t* page, const Box& box) {
+  writeBoxRows(page, box.left, box.top, box.right, box.bottom, box.colour);
+}
+
+// Writes the part of the box that the cover leaves showing: up to four
+// boxes, above, below, left and right of it.
+template <typename Box>
+void writeBoxOutside(std::uint8_t* page, const Box& box, const Box& cover) {
+  const int top = std::max(box.top, cover.top);
+  const int bottom = std::min(box.bottom, cover.bottom);
+  const int left = std::max(box.left, cover.left);
+  const int right = std::min(box.right, cover.right);
+  if (top > bottom || left > right) {
+    writeBox(page, box);
+    return;
+  }
+  writeBoxRows(page, box.left, box.top, box.right, top - 1, box.colour);
+  writeBoxRows(page, box.left, bottom + 1, box.right, box.bottom, box.colour);
+  writeBoxRows(page, box.left, top, left - 1, bottom, box.colour);
+  writeBoxRows(page, right + 1, top, box.right, bottom, box.colour);
+}
+
 // Every pixel of [begin, end) holding from becomes to.
 void replaceValue(std::uint8_t* begin, std::uint8_t* end, std::uint8_t from, std::uint8_t to) {
   std::uint8_t* p = begin;
@@ -485,13 +519,16 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
   if (left > right || top > bottom) return;
   if (left == 0 && right == kLastX && top == 0 && bottom == kLastY) {
     becomeUniform(static_cast<std::uint8_t>(colour));
-  } else if (left == 0 && right == kLastX) {
-    // Whole rows lie end to end: one run.
-    beginDrawing();
-    std::memset(&pixels_[at(0, top)], colour, static_cast<std::size_t>(kPageWidth * (bottom - top + 1)));
   } else {
-    beginDrawing();
-    for (int y = top; y <= bottom; ++y) fillRun(y, left, right, colour);
+    const BoxArea box{left, top, right, bottom, static_cast<std::uint8_t>(colour)};
+    if (owedWrite_) {
+      std::memset(pixels_.data(), *uniform_, pixels_.size());
+      owedWrite_ = false;
+    }
+    // The box owed before shows only where this one leaves it.
+    if (owedBox_) writeBoxOutside(pixels_.data(), *owedBox_, box);
+    uniform_.reset();
+    owedBox_ = box;
   }
   ++version_;
 }
@@ -550,6 +587,7 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
     ++version_;
     return;
   }
+  settle();
   if (pixels_[at(x, y)] == b) return;
   beginDrawing();
   if (p == b)
@@ -643,6 +681,7 @@ void Canvas::saveTo(State& state) const {
 void Canvas::restoreFrom(const State& state) {
   pixels_ = state.pixels;
   owedWrite_ = false;
+  owedBox_.reset();
   uniform_.reset();
   palette_ = state.palette;
   foreground_ = state.foreground;
@@ -651,14 +690,20 @@ void Canvas::restoreFrom(const State& state) {
 }
 
 void Canvas::becomeUniform(std::uint8_t value) {
+  owedBox_.reset();  // covered whole
   uniform_ = value;
   owedWrite_ = true;
 }
 
 void Canvas::settle() const {
-  if (!owedWrite_) return;
-  std::memset(pixels_.data(), *uniform_, pixels_.size());
-  owedWrite_ = false;
+  if (owedWrite_) {
+    std::memset(pixels_.data(), *uniform_, pixels_.size());
+    owedWrite_ = false;
+  }
+  if (owedBox_) {
+    writeBox(pixels_.data(), *owedBox_);
+    owedBox_.reset();
+  }
 }
 
 void Canvas::beginDrawing() {

@@ -1,9 +1,11 @@
 // The graphics page: 640 x 200 pixel values, a 16-entry palette, the current
 // foreground colour and the text cursor, with the drawing operations the
-// screens use. Drawing is immediate; there is no back buffer. A page that is
-// all one colour (just cleared, or filled whole) is only written when it is
-// next drawn on or read, so a clear and a fill of the whole page that follows
-// it write the page once.
+// screens use. Drawing is immediate; there is no back buffer. Two writes are
+// owed rather than made at once, and made before anything reads the page or
+// draws on it otherwise: a page all one colour (just cleared, or filled
+// whole), so that a clear and a fill of the whole page after it write the
+// page once; and the last box, so that a box drawn over it writes only the
+// part of it left showing.
 #pragma once
 
 #include <array>
@@ -112,7 +114,7 @@ class Canvas {
 
   std::uint8_t pixel(int x, int y) const { return pixels()[static_cast<std::size_t>(y * kPageWidth + x)]; }
   const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const {
-    if (owedWrite_) settle();
+    if (owedWrite_ || owedBox_) settle();
     return pixels_;
   }
   // palette()[v] is the colour number that pixel value v shows.
@@ -150,9 +152,19 @@ class Canvas {
   // one colour.
   void beginDrawing();
 
-  // Written late when owedWrite_ is set: then every pixel is uniform_.
+  // A box, its corners on the page.
+  struct BoxArea {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    std::uint8_t colour;
+  };
+  // Written late when owedWrite_ is set (then every pixel is uniform_) and
+  // when a box is owed (then drawn over the page, after the owed write).
   mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
   mutable bool owedWrite_ = false;
+  mutable std::optional<BoxArea> owedBox_;
   // The value every pixel holds, while the page is known to be one colour.
   std::optional<std::uint8_t> uniform_;
   std::vector<FillSpan> fillSpans_;  // kept between fills, so a fill does not allocate
