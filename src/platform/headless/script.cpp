@@ -36,6 +36,7 @@ constexpr std::array<int, 26> kLetterScanCodes = {
 
 constexpr std::string_view kBreakName = "Ctrl+Break";
 constexpr std::string_view kSnapPrefix = "snap ";
+constexpr std::string_view kTextPrefix = "text ";
 
 // A single upper-case letter after the prefix, as in "Ctrl+Q": its index, or -1.
 int letterAfter(std::string_view name, std::string_view prefix) {
@@ -111,17 +112,20 @@ class Parser {
     const std::string_view name = text_.substr(start, pos_ - start);
     next();  // the "}"
     if (name == kBreakName) return {ScriptItem::Kind::Break, {}};
-    if (name.starts_with(kSnapPrefix)) {
-      const std::string_view snapName = name.substr(kSnapPrefix.size());
-      if (!isSnapshotName(snapName)) {
-        fail(open, "bad snapshot name \"" + std::string(snapName) +
-                       "\" (letters, digits, \"-\", \"_\" and \".\" only)");
-      }
-      return {ScriptItem::Kind::Snapshot, std::string(snapName)};
-    }
+    if (name.starts_with(kSnapPrefix)) return output(open, ScriptItem::Kind::Snapshot, name.substr(kSnapPrefix.size()));
+    if (name.starts_with(kTextPrefix)) return output(open, ScriptItem::Kind::Text, name.substr(kTextPrefix.size()));
     std::string code = namedKeyCode(name);
     if (code.empty()) fail(open, "unknown key name {" + std::string(name) + "}");
     return {ScriptItem::Kind::Key, std::move(code)};
+  }
+
+  // A snapshot or text item, whose name becomes a file name.
+  ScriptItem output(Place open, ScriptItem::Kind kind, std::string_view name) const {
+    if (!isSnapshotName(name)) {
+      fail(open, "bad " + std::string(kind == ScriptItem::Kind::Text ? "text" : "snapshot") + " name \"" +
+                     std::string(name) + "\" (letters, digits, \"-\", \"_\" and \".\" only)");
+    }
+    return {kind, std::string(name)};
   }
 
   std::string_view text_;

@@ -1,10 +1,12 @@
 #include "platform/headless/scripted_platform.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/headless/snapshot.h"
+#include "platform/page_text.h"
 #include "present/canvas.h"
 #include "present/program_end.h"
 
@@ -35,9 +37,9 @@ KeyEvent ScriptedPlatform::take() {
       return KeyEvent{KeyEvent::Kind::Break, {}};
     }
     if (page_ != nullptr) {
-      snapshot(event.text, *page_);
+      output(event, *page_);
     } else {
-      snapshot(event.text, Canvas{});  // nothing shown yet: the page as the mode starts it
+      output(event, Canvas{});  // nothing shown yet: the page as the mode starts it
     }
     if (failure_) throw ProgramEnd{kRunnerFailed};
     typeUpToNextEvent();
@@ -50,6 +52,23 @@ void ScriptedPlatform::typeUpToNextEvent() {
   while (next_ < script_.size() && script_[next_].kind == ScriptItem::Kind::Key) {
     waiting_.push_back(script_[next_++].text);
   }
+}
+
+void ScriptedPlatform::output(const ScriptItem& item, const Canvas& page) {
+  if (item.kind == ScriptItem::Kind::Text) {
+    writeText(item.text, page);
+  } else {
+    snapshot(item.text, page);
+  }
+}
+
+void ScriptedPlatform::writeText(const std::string& name, const Canvas& page) {
+  const std::string path = (std::filesystem::path(outDir_) / (name + ".txt")).string();
+  const std::string text = pageTextUtf8(page);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) failure_ = "cannot write " + path;
 }
 
 void ScriptedPlatform::snapshot(const std::string& name, const Canvas& page) {

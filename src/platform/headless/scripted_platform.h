@@ -4,8 +4,9 @@
 // The keys up to the script's first event are waiting when the program
 // starts. Each time the program looks at the keyboard and finds nothing
 // waiting, the script moves on to its next event:
-// - a snapshot writes DIR/NAME.png from the page as it stands, then the keys
-//   up to the following event are typed, all at once;
+// - a snapshot writes DIR/NAME.png from the page as it stands (a text item
+//   DIR/NAME.txt, the page's text), then the keys up to the following event
+//   are typed, all at once;
 // - a break is handed to the program, and the keys after it are typed at
 //   once, so a stop that discards waiting keys discards them;
 // - the end of the script stops the program (status 3).
@@ -56,7 +57,9 @@ class ScriptedPlatform : public Display, public Keyboard, public Console, public
 
  private:
   void typeUpToNextEvent();
+  void output(const ScriptItem& item, const Canvas& page);
   void snapshot(const std::string& name, const Canvas& page);
+  void writeText(const std::string& name, const Canvas& page);
 
   Script script_;
   std::size_t next_ = 0;  // the first script item not yet typed or handled
