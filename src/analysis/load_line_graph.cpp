@@ -1,12 +1,12 @@
 #include "analysis/load_line_graph.h"
 
-#include "analysis/exact_arithmetic.h"
+#include "model/exact_arithmetic.h"
 
 namespace sarvelina {
 
 namespace {
 
-using namespace analysis;
+using namespace drawing;
 
 constexpr float kOriginX = kGraphOriginX;
 constexpr float kOriginY = kGraphOriginY;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/operating_point.h"
-#include "analysis/page_steps.h"
-#include "core/circuit_model.h"
+#include "drawing/drawing_steps.h"
+#include "model/circuit_model.h"
+#include "model/operating_point.h"
 
 namespace sarvelina {
 
@@ -18,7 +18,7 @@ inline constexpr float kGraphOriginY = 170;
 
 // Everything that does not depend on the circuit: the panel, its grid, the
 // axes, the captions and the keys of the two lines.
-std::span<const analysis::Step> graphFrame();
+std::span<const drawing::Step> graphFrame();
 
 // Volts to pixel columns and amperes to pixel rows, each rounded once to a
 // Single; the drawing operations then take the nearest whole pixel. A

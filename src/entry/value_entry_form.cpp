@@ -1,8 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/application.h"
-#include "diagrams/schematic_screens.h"
+#include "model/application.h"
 #include "entry/entry_screens.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
@@ -12,8 +11,8 @@ namespace sarvelina {
 
 namespace {
 
-constexpr int kFormLine = 100;
-constexpr int kConfirmationLine = 20;
+constexpr int kStopLine = 100;
+constexpr int kConfirmationStopLine = 20;
 constexpr int kPromptColumn = 15;
 
 struct Prompt {
@@ -52,7 +51,7 @@ bool confirmed(Terminal& terminal) {
 bool askValues(Application& app) {
   Terminal& terminal = app.terminal;
   Canvas& canvas = terminal.canvas;
-  terminal.section = kFormLine;
+  terminal.stopLine = kStopLine;
   canvas.clearPage();
   drawShadowedPanel(canvas);
   locate(canvas, kPrompts[0].row, kPromptColumn);
@@ -64,7 +63,7 @@ bool askValues(Application& app) {
   }
   locate(canvas, kQuestionRow, kPromptColumn);
   printText(canvas, kQuestion, true);
-  terminal.section = kConfirmationLine;
+  terminal.stopLine = kConfirmationStopLine;
   return confirmed(terminal);
 }
 
@@ -73,7 +72,6 @@ bool askValues(Application& app) {
 void ValueEntryForm(Application& app) {
   while (!askValues(app)) {
   }
-  CompleteCircuitScreen(app);
 }
 
 }  // namespace sarvelina

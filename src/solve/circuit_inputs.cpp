@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "entry/circuit_file.h"
-#include "platform/posix/posix_file_system.h"
 #include "present/number_text.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 
 namespace sarvelina::solve {
 
@@ -24,8 +23,6 @@ constexpr std::array<CircuitInput, 10> kInputs = {{
     {"C1", &CircuitValues::C1, "uf"},
     {"C2", &CircuitValues::C2, "uf"},
 }};
-
-constexpr int kFileSlots = 15;
 
 std::string inputNames() {
   std::string names;
@@ -51,17 +48,13 @@ CircuitValues defaultCircuit() {
   return values;
 }
 
-CircuitValues readCircuitFile(const std::string& path) {
-  PosixFileSystem files;
+CircuitValues readCircuitFile(FileSystem& files, const std::string& path) {
   CircuitValues values = defaultCircuit();
   ParameterArray parameters{};
   valuesToParameters(values, parameters);
   try {
-    const std::unique_ptr<InputFile> file = files.openForReading(path);
-    CircuitFileReader reader(*file);
-    for (int slot = 1; slot <= kFileSlots; ++slot) parameters[static_cast<std::size_t>(slot)] = readNumberItem(reader);
-  } catch (const FileFailure& failure) {
-    throw InputError(path + ": " + std::string(fileErrorMessage(failure.error)));
+    const std::unique_ptr<InputFile> file = openCircuitFile(files, path);
+    parameters = sarvelina::readCircuitFile(*file, parameters);
   } catch (const RuntimeError& error) {
     throw InputError(path + ": " + error.message());
   }

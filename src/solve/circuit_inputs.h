@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/circuit_model.h"
+#include "model/circuit_model.h"
+#include "platform/files.h"
 
 namespace sarvelina::solve {
 
@@ -34,7 +35,7 @@ class InputError : public std::runtime_error {
 CircuitValues defaultCircuit();
 // The fifteen numbers of a circuit file, read as the file menu loads them;
 // throws InputError with the message the program would stop with.
-CircuitValues readCircuitFile(const std::string& path);
+CircuitValues readCircuitFile(FileSystem& files, const std::string& path);
 // A number by the grammar of the prompts, with their refusal messages.
 float readInputNumber(std::string_view what, std::string_view text);
 // "NAME=NUMBER" applied to the values.

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/exact_arithmetic.h"
+#include "model/exact_arithmetic.h"
 #include "present/format_number.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 #include "solve/circuit_inputs.h"
 
 namespace sarvelina::solve {

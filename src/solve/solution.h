@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/operating_point.h"
-#include "core/circuit_model.h"
+#include "model/operating_point.h"
+#include "model/circuit_model.h"
 
 namespace sarvelina::solve {
 

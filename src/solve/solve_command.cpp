@@ -142,14 +142,14 @@ void checkSweep(const SweepSpec& sweep, CircuitValues values) {
   }
 }
 
-void run(const Arguments& a) {
-  CircuitValues values = a.circuit ? readCircuitFile(*a.circuit) : defaultCircuit();
+void run(const Arguments& a, const SolveServices& services) {
+  CircuitValues values = a.circuit ? readCircuitFile(services.files, *a.circuit) : defaultCircuit();
   for (const std::string& setting : a.settings) applySetting(values, setting);
 
   OutputSink out(stdout);
   const std::unique_ptr<Report> report = makeReport(a, out);
   std::optional<SweepPlot> plot;
-  if (a.plot) plot.emplace();
+  if (a.plot) plot.emplace(services.files);
 
   if (!a.sweep) {
     const Solution solution = solveCircuit(values);
@@ -169,19 +169,19 @@ void run(const Arguments& a) {
     report->sweepEnd();
   }
   out.flush();
-  if (plot) plot->write(*a.plot);
+  if (plot) plot->write(*a.plot, services.writePicture);
 }
 
 }  // namespace
 
-int solveMain(int argc, char** argv) {
+int solveMain(int argc, char** argv, const SolveServices& services) {
   try {
     const Arguments arguments = parseArguments(argc, argv);
     if (arguments.help) {
       std::cout << kHelp;
       return kDone;
     }
-    run(arguments);
+    run(arguments, services);
     return kDone;
   } catch (const UsageError& error) {
     std::cerr << "sarvelina-solve: " << error.what() << "\n(sarvelina-solve --help tells more)\n";

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "analysis/load_line_graph.h"
-#include "platform/headless/snapshot.h"
-#include "present/program_end.h"
+#include "drawing/drawing_steps.h"
+#include "platform/program_end.h"
 #include "present/text.h"
 #include "solve/output_sink.h"
 
@@ -34,16 +34,19 @@ constexpr std::string_view kScale = "escala: 1 V por divisi\xA2n horizontal, .4 
 
 }  // namespace
 
-SweepPlot::SweepPlot() : page_(std::make_unique<Canvas>()), trail_(std::make_unique<Canvas>()) {
+SweepPlot::SweepPlot(FileSystem& files)
+    : platform_{unseen_, unseen_, unseen_, unseen_, files},
+      app_(std::make_unique<Application>(platform_)),
+      trail_(std::make_unique<Canvas>()) {
   CircuitValues unused;
-  applyDefaults(unused, scales_);
-  analysis::run(*page_, graphFrame());
+  applyDefaults(unused, app_->scales);
+  drawSteps(*app_, graphFrame());
 }
 
 void SweepPlot::add(const Solution& solution) {
-  const GraphMapping map(scales_);
+  const GraphMapping map(app_->scales);
   try {
-    drawLoadLineSegments(*page_, map, solution.values, solution.point);
+    drawLoadLineSegments(app_->terminal.canvas, map, solution.values, solution.point);
     const Point quiescent = map.quiescent(solution.point);
     if (last_) trail_->drawLine(*last_, quiescent, kTrailColour);
     if (!first_) first_ = quiescent;
@@ -53,8 +56,8 @@ void SweepPlot::add(const Solution& solution) {
   }
 }
 
-void SweepPlot::write(const std::string& path) {
-  Canvas& page = *page_;
+void SweepPlot::write(const std::string& path, const PictureWriter& writer) {
+  Canvas& page = app_->terminal.canvas;
   const Canvas& trail = *trail_;
   for (int y = 0; y < kPageHeight; ++y) {
     for (int x = 0; x < kPageWidth; ++x) {
@@ -71,7 +74,7 @@ void SweepPlot::write(const std::string& path) {
   locate(page, 25, 1);
   printText(page, kScale, false);
   try {
-    writeSnapshot(page, path);
+    writer(page, path);
   } catch (const std::exception& error) {
     throw OutputFailure(error.what());
   }
