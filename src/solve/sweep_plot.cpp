@@ -26,8 +26,9 @@ struct Tick {
   int column;
   std::string_view text;
 };
-constexpr std::array<Tick, 11> kTicks = {{
-    {23, 28, "5"}, {23, 40, "10"}, {23, 53, "15"}, {23, 65, "20"}, {23, 77, "25"},
+// (25 V is where the graph's own "V (volts)" stands.)
+constexpr std::array<Tick, 10> kTicks = {{
+    {23, 28, "5"}, {23, 40, "10"}, {23, 53, "15"}, {23, 65, "20"},
     {19, 14, "1"}, {16, 14, "2"}, {12, 14, "3"}, {9, 14, "4"}, {6, 14, "5"}, {3, 14, "6"},
 }};
 constexpr std::string_view kScale = "escala: 1 V por divisi\xA2n horizontal, .4 mA por divisi\xA2n vertical";
