@@ -106,10 +106,11 @@ def check_json_figures(data):
     for figure in figures(data):
         value = figure["value"]
         check(isinstance(value, (int, float)), f"figure {figure}")
-        # The text is the page's number for the very Single the value reads back to.
-        check(float(figure["text"].replace("E", "e")) == float(f"{single(value):.7g}") or
-              abs(float(figure["text"].replace("E", "e")) - single(value)) <= abs(single(value)) * 1e-6,
-              f"figure {figure} does not read back")
+        # The text is the page's seven digits of the very Single the value
+        # reads back to: within half a unit of its seventh digit.
+        exact = single(value)
+        shown = float(figure["text"].replace("E", "e"))
+        check(abs(shown - exact) <= abs(exact) * 5.0000001e-7, f"figure {figure} does not read back")
         check(not figure["text"].endswith(" "), f"figure {figure} keeps its trailing blank")
 
 
