@@ -197,8 +197,10 @@ bool sevenDigitsQuickly(float magnitude, Decimal& out) {
       if (bitLength(denominator) + bitLength(power) > kRoom) return false;
       denominator *= power;
     }
-    std::uint64_t whole = static_cast<std::uint64_t>(numerator / denominator);
-    const Wide remainder = numerator % denominator;
+    // With the power of ten on top, the divisor is a power of two: a shift.
+    const bool twos = scale >= 0;
+    std::uint64_t whole = static_cast<std::uint64_t>(twos ? numerator >> denominatorTwos : numerator / denominator);
+    const Wide remainder = twos ? numerator & (denominator - 1) : numerator % denominator;
     if (whole >= 10'000'000) {
       ++lead;
       continue;

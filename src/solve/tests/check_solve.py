@@ -179,6 +179,13 @@ def main():
         check(run.returncode == status and run.stdout == b"" and message in run.stderr,
               f"{arguments}: status {run.returncode}, out {run.stdout[:40]!r}, err {run.stderr!r}")
 
+    # Output that cannot be written: status 3.
+    with open("/dev/full", "wb") as full:
+        run = subprocess.run([SOLVE, "--sweep", "R2=1:2:100000"], stdout=full, stderr=subprocess.PIPE)
+        check(run.returncode == 3 and b"cannot write" in run.stderr, f"a full disk: {run.returncode} {run.stderr!r}")
+    run = solve("--plot", "/no/such/folder/plot.png")
+    check(run.returncode == 3 and b"/no/such/folder" in run.stderr, f"an unwritable picture: {run.returncode}")
+
     # A circuit file as the file menu writes it, with --set over its values.
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "c.txt")
