@@ -110,7 +110,7 @@ class Canvas {
   const TextCursor& cursor() const { return cursor_; }
   // The character last written in each text cell, as far as the pixels
   // still show it.
-  TextRows textRows() const { return text_.rows(pixels_); }
+  TextRows textRows() const { return text_.rows(pixels()); }
   // Grows with every change to the page or the palette, so a display can
   // tell whether there is anything new to show.
   std::uint64_t version() const { return version_; }

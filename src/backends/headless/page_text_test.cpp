@@ -40,7 +40,7 @@ TEST(PageText, RowsInUtf8WithoutTrailingBlanks) {
 TEST(PageText, EveryScreenReadsAsItsTexts) {
   const ScratchDirectory out;
   const std::string script =
-      "{text complete}2{text dc}3{text ac}4{text graph}5{text solution-over-graph}{Space}"
+      "{text complete}2{text dc}3{text ac}4{text graph}44{text graph-again}5{text solution-over-graph}{Space}"
       "612x{Enter}1{Left}{text form-typing}{Enter}5000{Enter}5000{Enter}300{Enter}5000{Enter}"
       "200{Enter}12{Enter}.025{Enter}47{Enter}47{Enter}{text form-question}S"
       "8{text file-menu}C{Enter}{text file-name}no-such-file{Enter}{text stop}";
@@ -52,6 +52,8 @@ TEST(PageText, EveryScreenReadsAsItsTexts) {
     EXPECT_EQ(contents(out.file(file)), contents(std::string(SARVELINA_SOURCE_DIR) + "/tests/text/" + file))
         << name;
   }
+  // A screen shown again, however it is drawn the second time, reads the same.
+  EXPECT_EQ(contents(out.file("graph-again.txt")), contents(out.file("graph.txt")));
 }
 
 // While a line is typed, the cursor names the cell of the next echoed character.
