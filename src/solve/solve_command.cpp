@@ -42,6 +42,8 @@ symmetric output swing.
                      STEPS values of NAME from FROM to TO, both included, in
                      equal steps (or equal ratios with log); one row each
                      with ICQ, VCEQ, vce, ic, the region and the swing
+                     (in JSON, "rows" after the first value's values,
+                     steps, region and swing)
   --plot FILE.png    a picture of the circuit (or of every sweep step) on
                      the load-line graph: the static and dynamic lines, the
                      quiescent points joined as a trail, and the scale

@@ -34,7 +34,13 @@ constexpr Words kEnglish = {
     "region", "swing", "limit",
 };
 
-std::string_view limitText(SwingLimit limit) { return limit == SwingLimit::VCEQ ? "VCEQ − .2 V" : "ICQ × rd"; }
+// The saturation threshold by the number rule, with its unit: ".2 V".
+const std::string kThreshold = shortText(kSaturationVoltage) + " V";
+
+const std::string kHeadroomLimit = "VCEQ − " + kThreshold;
+const std::string kTailLimit = "ICQ × rd";
+
+const std::string& limitText(SwingLimit limit) { return limit == SwingLimit::VCEQ ? kHeadroomLimit : kTailLimit; }
 
 // A figure and its unit word, "1.090909 V"; no unit, no blank.
 std::string withUnit(float value, std::string_view unit) {
@@ -76,7 +82,7 @@ class TextReport : public Report {
     out_ << w_.swing << ": ";
     if (s.swing) {
       out_ << withUnit(s.swing->value, "V") << ", " << w_.limitedBy << ' ' << limitText(s.swing->limit)
-           << "\n  (VCEQ − .2 V = " << withUnit(s.swing->headroom, "V") << "; ICQ × rd = " << withUnit(s.swing->tail, "V")
+           << "\n  (VCEQ − " << kThreshold << " = " << withUnit(s.swing->headroom, "V") << "; ICQ × rd = " << withUnit(s.swing->tail, "V")
            << ")\n";
     } else {
       out_ << w_.noSwing << '\n';
@@ -132,11 +138,11 @@ class TextReport : public Report {
       case Region::CutOff:
         return text + " (ICQ = " + withUnit(s.point.ICQ, "A") + " ≤ 0)";
       case Region::Saturation:
-        return text + " (VCEQ = " + withUnit(s.point.VCEQ, "V") + " ≤ .2 V)";
+        return text + " (VCEQ = " + withUnit(s.point.VCEQ, "V") + " ≤ " + kThreshold + ")";
       case Region::Active:
         break;
     }
-    return text + " (ICQ > 0, VCEQ = " + withUnit(s.point.VCEQ, "V") + " > .2 V)";
+    return text + " (ICQ > 0, VCEQ = " + withUnit(s.point.VCEQ, "V") + " > " + kThreshold + ")";
   }
 
   OutputSink& out_;
