@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "fuzz_check.h"
-#include "backends/shared/cp437.h"
 #include "backends/headless/script.h"
+#include "backends/shared/cp437.h"
+#include "fuzz_check.h"
 
 namespace sarvelina {
 namespace {
@@ -81,7 +82,7 @@ void checkItem(const ScriptItem& item) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sarvelina;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Script script;
+  std::vector<ScriptItem> script;
   try {
     script = parseScript(text);
   } catch (const ScriptError& error) {
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkItem(item);
     written += scriptText(item);
   }
-  Script again;
+  std::vector<ScriptItem> again;
   try {
     again = parseScript(written);
   } catch (const ScriptError& error) {

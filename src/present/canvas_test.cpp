@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "present/font.h"
 #include "platform/program_end.h"
+#include "present/font.h"
 #include "testing/reference_circle.h"
 
 namespace sarvelina {
