@@ -433,12 +433,14 @@ void Canvas::setGraphicsMode() {
   for (int i = 0; i < 16; ++i) palette_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   foreground_ = 15;
   cursor_ = {};
+  text_.forgetAll();
   ++version_;
 }
 
 void Canvas::clearPage() {
   becomeUniform(0);
   cursor_ = {};
+  text_.forgetAll();
   ++version_;
 }
 
@@ -656,6 +658,9 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
   else
     writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
+  // The text mirror learns each cell's character as its pixels now stand.
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    text_.drew(pixels_, row, column + static_cast<int>(i), static_cast<std::uint8_t>(codes[i]), colour, mode);
   ++version_;
 }
 
@@ -668,6 +673,7 @@ void Canvas::scrollTextArea() {
             begin);
   std::fill(begin + static_cast<std::ptrdiff_t>(at(0, 184)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             std::uint8_t{0});
+  text_.scrolled();
   ++version_;
 }
 
@@ -676,6 +682,7 @@ void Canvas::saveTo(State& state) const {
   state.palette = palette_;
   state.foreground = foreground_;
   state.cursor = cursor_;
+  state.text = text_;
 }
 
 void Canvas::restoreFrom(const State& state) {
@@ -686,6 +693,7 @@ void Canvas::restoreFrom(const State& state) {
   palette_ = state.palette;
   foreground_ = state.foreground;
   cursor_ = state.cursor;
+  text_ = state.text;
   ++version_;
 }
 

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "present/page_geometry.h"
+#include "present/text_mirror.h"
+
 namespace sarvelina {
 
 // The steps of the page that can refuse a call; each names itself in the
@@ -29,10 +32,6 @@ inline constexpr std::uint16_t kPlaceImage = 0x0107;
 inline constexpr std::uint16_t kDrawGlyph = 0x0108;
 }  // namespace canvas_site
 
-inline constexpr int kPageWidth = 640;
-inline constexpr int kPageHeight = 200;
-inline constexpr int kTextRows = 25;
-inline constexpr int kTextColumns = 80;
 
 // A drawing coordinate: integers as they are, Single values rounded to the
 // nearest integer with ties to even when they reach a drawing operation.
@@ -75,8 +74,6 @@ class ComponentImage {
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
 };
-
-enum class GlyphMode { Opaque, ExclusiveOr };
 
 class Canvas {
  public:
@@ -122,6 +119,9 @@ class Canvas {
   int foreground() const { return foreground_; }
   TextCursor& cursor() { return cursor_; }
   const TextCursor& cursor() const { return cursor_; }
+  // The character last written in each text cell, as far as the pixels
+  // still show it.
+  TextRows textRows() const { return text_.rows(pixels()); }
   // Grows with every change to the page or the palette, so a display can
   // tell whether there is anything new to show.
   std::uint64_t version() const { return version_; }
@@ -171,6 +171,7 @@ class Canvas {
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;
   TextCursor cursor_;
+  TextMirror text_;
   std::uint64_t version_ = 0;
 };
 
@@ -181,6 +182,7 @@ struct Canvas::State {
   std::array<std::uint8_t, 16> palette{};
   int foreground = 15;
   TextCursor cursor;
+  TextMirror text;
 };
 
 }  // namespace sarvelina

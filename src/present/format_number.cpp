@@ -77,68 +77,6 @@ struct Decimal {
   int exponent = 0;
 };
 
-// Writes a whole number's digits, no leading zeros; returns how many.
-std::size_t wordDigits(std::uint64_t value, char* out) {
-  return static_cast<std::size_t>(std::to_chars(out, out + 20, value).ptr - out);
-}
-
-// The expansion of mantissa * 2^binaryExponent for the values most screens
-// show, where the scaled whole number fits a machine word or two, without
-// the long multiplication. False when it does not fit.
-bool exactInWords(std::uint32_t mantissa, int binaryExponent, Decimal& result) {
-  // Whole numbers and short fractions end in zero bits: without them the
-  // scaled number is shorter.
-  const int zeroBits = std::min(std::countr_zero(mantissa), std::max(-binaryExponent, 0));
-  mantissa >>= zeroBits;
-  binaryExponent += zeroBits;
-  if (binaryExponent >= 0) {
-    if (binaryExponent > 40) return false;  // the mantissa has at most 24 bits
-    result.count = wordDigits(std::uint64_t{mantissa} << binaryExponent, result.digits.data());
-    return true;
-  }
-#if defined(__SIZEOF_INT128__)
-  // mantissa * 5^44 stays below 2^128.
-  if (binaryExponent < -44) return false;
-  // 5^k from a table in at most two multiplications (5^27 is the largest
-  // power in a word).
-  constexpr int kLargestWordPower = 27;
-  constexpr auto kPowersOfFive = [] {
-    std::array<std::uint64_t, kLargestWordPower + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
-    return powers;
-  }();
-  const int k = -binaryExponent;
-  unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) *
-                             kPowersOfFive[static_cast<std::size_t>(std::min(k, kLargestWordPower))];
-  if (k > kLargestWordPower) scaled *= kPowersOfFive[static_cast<std::size_t>(k - kLargestWordPower)];
-  result.exponent = binaryExponent;
-  if (static_cast<std::uint64_t>(scaled >> 64) == 0) {
-    result.count = wordDigits(static_cast<std::uint64_t>(scaled), result.digits.data());
-    return true;
-  }
-  constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
-  // One division: the remainder follows from the quotient.
-  const auto high = static_cast<std::uint64_t>(scaled / kTen19);
-  const auto low = static_cast<std::uint64_t>(scaled - static_cast<unsigned __int128>(high) * kTen19);
-  char* out = result.digits.data();
-  if (high == 0) {
-    result.count = wordDigits(low, out);
-  } else {
-    std::size_t count = wordDigits(high, out);
-    char part[20];
-    const std::size_t length = wordDigits(low, part);
-    std::fill_n(out + count, 19 - length, '0');
-    std::memcpy(out + count + 19 - length, part, length);
-    result.count = count + 19;
-  }
-  result.exponent = binaryExponent;
-  return true;
-#else
-  return false;
-#endif
-}
-
 // The exact decimal expansion of a finite, non-zero float: m * 2^k is
 // m * 2^k * 10^0 for k >= 0 and m * 5^-k * 10^k for k < 0.
 Decimal exactDecimal(float magnitude) {
@@ -151,7 +89,6 @@ Decimal exactDecimal(float magnitude) {
     binaryExponent = biased - 150;
   }
   Decimal result;
-  if (exactInWords(mantissa, binaryExponent, result)) return result;
   DecimalInteger number(mantissa);
   if (binaryExponent >= 0) {
     number.multiplyByPower(2, binaryExponent, 1u << 30, 30);
@@ -246,6 +183,89 @@ void exponentForm(const Decimal& number, Text& text) {
   text.add(exponent, static_cast<std::size_t>(end - exponent));
 }
 
+// The same seven digits without the long expansion, for the floats whose
+// scaling to seven digits fits in 128 bits (those from about 1E-25 up): the
+// value times a power of ten is divided out exactly and rounded half up by
+// its remainder. A remainder just below the half, where rounding to 16
+// digits first could matter, is left to the long way. No value when the
+// quick way does not apply.
+using Wide = unsigned __int128;
+
+int bitLength(Wide value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  const auto low = static_cast<std::uint64_t>(value);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
+}
+
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+  std::array<Wide, 39> powers{};
+  Wide power = 1;
+  for (Wide& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+Wide powerOfTen(int exponent) { return kPowersOfTen[static_cast<std::size_t>(exponent)]; }
+
+bool sevenDigitsQuickly(float magnitude, Decimal& out) {
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint32_t mantissa = bits & 0x7F'FFFF;
+  int binaryExponent = -149;
+  if (biased != 0) {
+    mantissa |= 0x80'0000;
+    binaryExponent = biased - 150;
+  }
+  constexpr int kRoom = 125;  // bits, leaving room for doubling the remainder
+  // The decimal exponent of the leading digit, from the binary one; it may
+  // be one too small, which the first division shows.
+  const int topBit = binaryExponent + 31 - std::countl_zero(mantissa);
+  int lead = static_cast<int>(std::floor(topBit * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = 6 - lead;  // the value times 10^scale has seven whole digits
+    const int numeratorTwos = std::max(binaryExponent, 0);
+    const int denominatorTwos = std::max(-binaryExponent, 0);
+    if (numeratorTwos > kRoom || denominatorTwos > kRoom || std::abs(scale) > 38) return false;
+    Wide numerator = Wide{mantissa} << numeratorTwos;
+    Wide denominator = Wide{1} << denominatorTwos;
+    const Wide power = powerOfTen(std::abs(scale));
+    if (scale >= 0) {
+      if (bitLength(numerator) + bitLength(power) > kRoom) return false;
+      numerator *= power;
+    } else {
+      if (bitLength(denominator) + bitLength(power) > kRoom) return false;
+      denominator *= power;
+    }
+    // With the power of ten on top, the divisor is a power of two: a shift.
+    const bool twos = scale >= 0;
+    std::uint64_t whole = static_cast<std::uint64_t>(twos ? numerator >> denominatorTwos : numerator / denominator);
+    const Wide remainder = twos ? numerator & (denominator - 1) : numerator % denominator;
+    if (whole >= 10'000'000) {
+      ++lead;
+      continue;
+    }
+    if (whole < 1'000'000) {
+      --lead;
+      continue;
+    }
+    const Wide twice = remainder * 2;
+    if (twice < denominator && denominator - twice <= denominator / 1'000'000'000) return false;
+    int exponent = -scale;
+    if (twice >= denominator && ++whole == 10'000'000) {
+      whole = 1'000'000;
+      ++exponent;
+    }
+    out.count = static_cast<std::size_t>(std::to_chars(out.digits.data(), out.digits.data() + 8, whole).ptr -
+                                         out.digits.data());
+    out.exponent = exponent;
+    dropTrailingZeros(out);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string formatNumber(float value) {
@@ -274,13 +294,16 @@ std::string formatNumber(float value) {
     }
   }
 
-  Decimal number = exactDecimal(magnitude);
-  dropTrailingZeros(number);
-  // Two roundings, in this order: 16 significant digits, then 7. The first
-  // could only matter for an expansion reading 4, eight 9s, then 5 or more
-  // from its 8th digit on; no float has one, but the rule is kept whole.
-  roundHalfUp(number, 16);
-  roundHalfUp(number, 7);
+  Decimal number;
+  if (!sevenDigitsQuickly(magnitude, number)) {
+    number = exactDecimal(magnitude);
+    dropTrailingZeros(number);
+    // Two roundings, in this order: 16 significant digits, then 7. The first
+    // could only matter for an expansion reading 4, eight 9s, then 5 or more
+    // from its 8th digit on; no float has one, but the rule is kept whole.
+    roundHalfUp(number, 16);
+    roundHalfUp(number, 7);
+  }
 
   const auto n = static_cast<int>(number.count);
   const bool exponent = number.exponent < -7 || n + number.exponent > 7;

@@ -1,6 +1,6 @@
 // The kept frames must never show: every screen after every other, with the
-// frame cache on and off, shows the same page, palette, foreground and
-// cursor each time the program shows the page.
+// frame cache on and off, shows the same page, palette, foreground, cursor
+// and text each time the program shows the page.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,6 +35,8 @@ class RecordingPlatform : public TestPlatform {
     add(static_cast<std::uint8_t>(page.foreground()));
     add(static_cast<std::uint8_t>(page.cursor().row));
     add(static_cast<std::uint8_t>(page.cursor().column));
+    for (const std::string& row : page.textRows())
+      for (const char c : row) add(static_cast<std::uint8_t>(c));
     shown.push_back(hash);
   }
   std::vector<std::uint64_t> shown;
