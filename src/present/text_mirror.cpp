@@ -18,19 +18,20 @@ const std::uint8_t* cellRow(const TextMirror::Page& page, int row, int column, i
 
 }  // namespace
 
-void TextMirror::drew(const Page& page, int row, int column, std::uint8_t code, int colour,
-                      GlyphMode mode) {
+void TextMirror::drew(const Page&, int row, int column, std::uint8_t code, int colour, GlyphMode mode) {
   Cell& cell = cells_[index(row, column)];
   if (mode == GlyphMode::Opaque) {
-    for (int line = 0; line < kCellSize; ++line) {
-      const std::uint8_t* source = cellRow(page, row, column, line);
-      std::copy(source, source + kCellSize, cell.pixels.begin() + line * kCellSize);
-    }
     cell.code = code;
+    cell.colour = static_cast<std::uint8_t>(colour);
+    cell.plain = true;
     cell.generation = generation_;
     return;
   }
   if (!written(cell)) return;
+  if (cell.plain) {
+    cell.pixels = plainPixels(cell);
+    cell.plain = false;
+  }
   const Glyph& bits = glyph(code);
   for (std::size_t i = 0; i < kCellPixels; ++i) {
     if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0)
@@ -52,10 +53,20 @@ void TextMirror::forgetAll() {
   }
 }
 
+TextMirror::CellPixels TextMirror::plainPixels(const Cell& cell) {
+  // What an opaque write leaves: ink in the colour, the rest 0.
+  CellPixels pixels{};
+  const Glyph& bits = glyph(cell.code);
+  for (std::size_t i = 0; i < kCellPixels; ++i)
+    if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0) pixels[i] = cell.colour;
+  return pixels;
+}
+
 bool TextMirror::showsRecord(const Page& page, int row, int column, const Cell& cell) {
+  const CellPixels record = cell.plain ? plainPixels(cell) : cell.pixels;
   for (int line = 0; line < kCellSize; ++line) {
     const std::uint8_t* source = cellRow(page, row, column, line);
-    if (!std::equal(source, source + kCellSize, cell.pixels.begin() + line * kCellSize)) return false;
+    if (!std::equal(source, source + kCellSize, record.begin() + line * kCellSize)) return false;
   }
   return true;
 }

@@ -38,8 +38,13 @@ class TextMirror {
  private:
   using CellPixels = std::array<std::uint8_t, kCellSize * kCellSize>;
   struct Cell {
-    CellPixels pixels{};
+    CellPixels pixels{};  // the record, unless it is the plain glyph (plain)
     std::uint8_t code = ' ';
+    std::uint8_t colour = 0;
+    // The record is the opaque glyph of code in colour, as an opaque write
+    // leaves it, and is only spelled out into pixels when a mark goes over
+    // it: writing text then records three bytes a cell, not 64.
+    bool plain = false;
     // Written since the page was last cleared when it equals the mirror's
     // generation: a clear forgets every cell by counting on, without
     // touching the cells (a clear writes the page once, not twice).
@@ -50,6 +55,7 @@ class TextMirror {
     return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
   }
   static bool showsRecord(const Page& page, int row, int column, const Cell& cell);
+  static CellPixels plainPixels(const Cell& cell);
 
   std::array<Cell, kTextRows * kTextColumns> cells_{};
   std::uint32_t generation_ = 1;
