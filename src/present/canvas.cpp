@@ -682,7 +682,7 @@ void Canvas::saveTo(State& state) const {
   state.palette = palette_;
   state.foreground = foreground_;
   state.cursor = cursor_;
-  state.text = text_;
+  text_.keepWritten(state.text);
 }
 
 void Canvas::restoreFrom(const State& state) {
@@ -693,7 +693,7 @@ void Canvas::restoreFrom(const State& state) {
   palette_ = state.palette;
   foreground_ = state.foreground;
   cursor_ = state.cursor;
-  text_ = state.text;
+  text_.restoreWritten(state.text);
   ++version_;
 }
 

@@ -182,7 +182,7 @@ struct Canvas::State {
   std::array<std::uint8_t, 16> palette{};
   int foreground = 15;
   TextCursor cursor;
-  TextMirror text;
+  TextMirror::Written text;
 };
 
 }  // namespace sarvelina

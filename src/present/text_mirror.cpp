@@ -71,6 +71,20 @@ bool TextMirror::showsRecord(const Page& page, int row, int column, const Cell& 
   return true;
 }
 
+void TextMirror::keepWritten(Written& out) const {
+  out.cells_.clear();
+  for (std::size_t i = 0; i < cells_.size(); ++i)
+    if (written(cells_[i])) out.cells_.emplace_back(i, cells_[i]);
+}
+
+void TextMirror::restoreWritten(const Written& kept) {
+  forgetAll();
+  for (const auto& [at, cell] : kept.cells_) {
+    cells_[at] = cell;
+    cells_[at].generation = generation_;
+  }
+}
+
 TextRows TextMirror::rows(const Page& page) const {
   TextRows rows;
   for (int row = 1; row <= kTextRows; ++row) {

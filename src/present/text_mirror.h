@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "present/page_geometry.h"
 
@@ -35,6 +37,13 @@ class TextMirror {
 
   TextRows rows(const Page& page) const;
 
+  // The cells written since the last clear, kept aside with a page (a
+  // screen's kept frame) and put back over it later.
+  class Written;
+  void keepWritten(Written& out) const;
+  // As after a clear and the writes of those cells.
+  void restoreWritten(const Written& kept);
+
  private:
   using CellPixels = std::array<std::uint8_t, kCellSize * kCellSize>;
   struct Cell {
@@ -59,6 +68,16 @@ class TextMirror {
 
   std::array<Cell, kTextRows * kTextColumns> cells_{};
   std::uint32_t generation_ = 1;
+};
+
+class TextMirror::Written {
+ public:
+  // Room for every cell is taken here, so that keeping never allocates.
+  Written() { cells_.reserve(kTextRows * kTextColumns); }
+
+ private:
+  friend class TextMirror;
+  std::vector<std::pair<std::size_t, Cell>> cells_;
 };
 
 }  // namespace sarvelina
