@@ -231,6 +231,34 @@ void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
   }
 }
 
+// Copies count pixels from another store (never overlapping): short rows,
+// an image's, are written inline, the last store of each width overlapping
+// the one before it, where a library call would cost more than the copy.
+void copyRun(std::uint8_t* to, const std::uint8_t* from, int count) {
+  if (count >= kLongRun) {
+    std::memcpy(to, from, static_cast<std::size_t>(count));
+  } else if (count >= 16) {
+#if defined(__SSE2__)
+    const auto copy16 = [&](int i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    };
+    for (int i = 0; i + 16 <= count; i += 16) copy16(i);
+    copy16(count - 16);
+#else
+    for (int i = 0; i + 8 <= count; i += 8) store8(to + i, load8(from + i));
+    store8(to + count - 8, load8(from + count - 8));
+#endif
+  } else if (count >= 8) {
+    const std::uint64_t head = load8(from);
+    const std::uint64_t tail = load8(from + count - 8);
+    store8(to, head);
+    store8(to + count - 8, tail);
+  } else {
+    for (int i = 0; i < count; ++i) to[i] = from[i];
+  }
+}
+
 // For each row of a glyph (one bit per pixel, the leftmost in the top bit),
 // a byte of all ones in the lane of every ink pixel: a row of a cell is then
 // one 8-pixel load, mask and store.
@@ -402,12 +430,7 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vec
 
 }  // namespace
 
-int Coord::pixel() const {
-  // Most coordinates are whole numbers on the page already.
-  if (value >= kMinCoordinate && value <= kMaxCoordinate) {
-    const int whole = static_cast<int>(value);
-    if (static_cast<float>(whole) == value) return whole;
-  }
+int Coord::roundedPixel() const {
   // A value that is not a number has no place on the page; send it far off.
   if (std::isnan(value)) return kMinCoordinate;
   const double v = value;
@@ -629,11 +652,8 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
   beginDrawing();
-  for (int row = 0; row < image.height(); ++row) {
-    const auto source = image.pixels_.begin() + static_cast<std::ptrdiff_t>(row * image.width());
-    std::copy(source, source + image.width(),
-              pixels_.begin() + static_cast<std::ptrdiff_t>(at(left, top + row)));
-  }
+  for (int row = 0; row < image.height(); ++row)
+    copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
   ++version_;
 }
 
@@ -658,9 +678,7 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
   else
     writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
-  // The text mirror learns each cell's character as its pixels now stand.
-  for (std::size_t i = 0; i < codes.size(); ++i)
-    text_.drew(pixels_, row, column + static_cast<int>(i), static_cast<std::uint8_t>(codes[i]), colour, mode);
+  text_.drew(row, column, codes, colour, mode);
   ++version_;
 }
 

@@ -39,7 +39,18 @@ struct Coord {
   float value;
   constexpr Coord(int v) : value(static_cast<float>(v)) {}  // NOLINT(google-explicit-constructor)
   constexpr Coord(float v) : value(v) {}                      // NOLINT(google-explicit-constructor)
-  int pixel() const;  // the rounded whole pixel, clamped to the 16-bit range
+  // The rounded whole pixel, clamped to the 16-bit range.
+  int pixel() const {
+    // Most coordinates are whole numbers on the page already.
+    if (value >= -32768 && value <= 32767) {
+      const int whole = static_cast<int>(value);
+      if (static_cast<float>(whole) == value) return whole;
+    }
+    return roundedPixel();
+  }
+
+ private:
+  int roundedPixel() const;
 };
 
 struct Point {

@@ -18,52 +18,68 @@ const std::uint8_t* cellRow(const TextMirror::Page& page, int row, int column, i
 
 }  // namespace
 
-void TextMirror::drew(const Page&, int row, int column, std::uint8_t code, int colour, GlyphMode mode) {
-  Cell& cell = cells_[index(row, column)];
+void TextMirror::drew(int row, int column, std::string_view codes, int colour, GlyphMode mode) {
+  const std::size_t first = index(row, column);
   if (mode == GlyphMode::Opaque) {
-    cell.code = code;
-    cell.colour = static_cast<std::uint8_t>(colour);
-    cell.plain = true;
-    cell.generation = generation_;
+    std::copy(codes.begin(), codes.end(), codes_.begin() + static_cast<std::ptrdiff_t>(first));
+    std::fill_n(colours_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(),
+                static_cast<std::uint8_t>(colour));
+    std::fill_n(plain_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), true);
+    std::fill_n(generations_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), generation_);
     return;
   }
-  if (!written(cell)) return;
-  if (cell.plain) {
-    cell.pixels = plainPixels(cell);
-    cell.plain = false;
+  for (std::size_t i = 0; i < codes.size(); ++i) mark(first + i, static_cast<std::uint8_t>(codes[i]), colour);
+}
+
+void TextMirror::mark(std::size_t at, std::uint8_t code, int colour) {
+  if (!written(at)) return;
+  if (plain_[at]) {
+    pixels_[at] = plainPixels(at);
+    plain_[at] = false;
   }
   const Glyph& bits = glyph(code);
+  CellPixels& pixels = pixels_[at];
   for (std::size_t i = 0; i < kCellPixels; ++i) {
     if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0)
-      cell.pixels[i] = static_cast<std::uint8_t>(cell.pixels[i] ^ colour);
+      pixels[i] = static_cast<std::uint8_t>(pixels[i] ^ colour);
   }
 }
 
 void TextMirror::scrolled() {
   // Rows 2-24 are cells 80 .. 24*80-1; they move down to 0 .. 23*80-1.
-  const auto begin = cells_.begin();
-  std::move(begin + kTextColumns, begin + (kTextRows - 1) * kTextColumns, begin);
-  std::fill(begin + (kTextRows - 2) * kTextColumns, begin + (kTextRows - 1) * kTextColumns, Cell{});
+  constexpr std::ptrdiff_t kFrom = kTextColumns;
+  constexpr std::ptrdiff_t kEnd = (kTextRows - 1) * kTextColumns;
+  constexpr std::ptrdiff_t kEmptied = (kTextRows - 2) * kTextColumns;
+  const auto shift = [&](auto& cells) {
+    std::move(cells.begin() + kFrom, cells.begin() + kEnd, cells.begin());
+  };
+  shift(codes_);
+  shift(colours_);
+  shift(plain_);
+  shift(pixels_);
+  shift(generations_);
+  std::fill(generations_.begin() + kEmptied, generations_.begin() + kEnd, 0u);
 }
 
 void TextMirror::forgetAll() {
   if (++generation_ == 0) {  // after four billion clears: start the count afresh
-    cells_.fill(Cell{});
+    generations_.fill(0);
     generation_ = 1;
   }
 }
 
-TextMirror::CellPixels TextMirror::plainPixels(const Cell& cell) {
+TextMirror::CellPixels TextMirror::plainPixels(std::size_t at) const {
   // What an opaque write leaves: ink in the colour, the rest 0.
   CellPixels pixels{};
-  const Glyph& bits = glyph(cell.code);
+  const Glyph& bits = glyph(codes_[at]);
   for (std::size_t i = 0; i < kCellPixels; ++i)
-    if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0) pixels[i] = cell.colour;
+    if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0) pixels[i] = colours_[at];
   return pixels;
 }
 
-bool TextMirror::showsRecord(const Page& page, int row, int column, const Cell& cell) {
-  const CellPixels record = cell.plain ? plainPixels(cell) : cell.pixels;
+bool TextMirror::showsRecord(const Page& page, int row, int column) const {
+  const std::size_t at = index(row, column);
+  const CellPixels record = plain_[at] ? plainPixels(at) : pixels_[at];
   for (int line = 0; line < kCellSize; ++line) {
     const std::uint8_t* source = cellRow(page, row, column, line);
     if (!std::equal(source, source + kCellSize, record.begin() + line * kCellSize)) return false;
@@ -73,15 +89,22 @@ bool TextMirror::showsRecord(const Page& page, int row, int column, const Cell& 
 
 void TextMirror::keepWritten(Written& out) const {
   out.cells_.clear();
-  for (std::size_t i = 0; i < cells_.size(); ++i)
-    if (written(cells_[i])) out.cells_.emplace_back(i, cells_[i]);
+  for (std::size_t at = 0; at < kCells; ++at) {
+    if (!written(at)) continue;
+    Cell cell{{}, codes_[at], colours_[at], plain_[at]};
+    if (!cell.plain) cell.pixels = pixels_[at];
+    out.cells_.emplace_back(at, cell);
+  }
 }
 
 void TextMirror::restoreWritten(const Written& kept) {
   forgetAll();
   for (const auto& [at, cell] : kept.cells_) {
-    cells_[at] = cell;
-    cells_[at].generation = generation_;
+    codes_[at] = cell.code;
+    colours_[at] = cell.colour;
+    plain_[at] = cell.plain;
+    if (!cell.plain) pixels_[at] = cell.pixels;
+    generations_[at] = generation_;
   }
 }
 
@@ -91,9 +114,9 @@ TextRows TextMirror::rows(const Page& page) const {
     std::string& text = rows[static_cast<std::size_t>(row - 1)];
     text.assign(kTextColumns, ' ');
     for (int column = 1; column <= kTextColumns; ++column) {
-      const Cell& cell = cells_[index(row, column)];
-      if (written(cell) && showsRecord(page, row, column, cell))
-        text[static_cast<std::size_t>(column - 1)] = static_cast<char>(cell.code);
+      const std::size_t at = index(row, column);
+      if (written(at) && showsRecord(page, row, column))
+        text[static_cast<std::size_t>(column - 1)] = static_cast<char>(codes_[at]);
     }
   }
   return rows;

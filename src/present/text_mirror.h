@@ -1,15 +1,16 @@
 // What the page's text grid says: beside the pixels, the character last
 // written in each of the 80 x 25 cells, so that the texts on screen can be
-// read out and copied. It costs the drawing operations nothing: a glyph
-// write records its code and the cell's 64 pixel values as written, and a
-// cell whose pixels no longer equal that record has been drawn over since
-// and reads as forgotten.
+// read out and copied. It costs the drawing operations little: a row of
+// glyphs records each cell's code and colour (which give the cell's 64 pixel
+// values as written), and a cell whose pixels no longer equal that record
+// has been drawn over since and reads as forgotten.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,12 @@ class TextMirror {
  public:
   using Page = std::array<std::uint8_t, kPageWidth * kPageHeight>;
 
-  // After drawGlyph put this code in the cell. An opaque glyph is the cell's
-  // new character. An exclusive-or glyph is the line editor's cursor mark,
-  // no character: it is applied to the record as to the pixels, so a cell
-  // that held its character still does, under the mark and after it.
-  void drew(const Page& page, int row, int column, std::uint8_t code, int colour, GlyphMode mode);
+  // After drawGlyphs put these codes in the cells from (row, column)
+  // rightwards. An opaque glyph is its cell's new character. An exclusive-or
+  // glyph is the line editor's cursor mark, no character: it is applied to
+  // the record as to the pixels, so a cell that held its character still
+  // does, under the mark and after it.
+  void drew(int row, int column, std::string_view codes, int colour, GlyphMode mode);
   // After the text area scrolled: rows 2-24 move up one, row 24 is empty.
   void scrolled();
   // After the whole page was cleared.
@@ -46,34 +48,42 @@ class TextMirror {
 
  private:
   using CellPixels = std::array<std::uint8_t, kCellSize * kCellSize>;
+  static constexpr std::size_t kCells = kTextRows * kTextColumns;
+  // One cell's record, as a kept frame holds it.
   struct Cell {
-    CellPixels pixels{};  // the record, unless it is the plain glyph (plain)
+    CellPixels pixels{};
     std::uint8_t code = ' ';
     std::uint8_t colour = 0;
-    // The record is the opaque glyph of code in colour, as an opaque write
-    // leaves it, and is only spelled out into pixels when a mark goes over
-    // it: writing text then records three bytes a cell, not 64.
     bool plain = false;
-    // Written since the page was last cleared when it equals the mirror's
-    // generation: a clear forgets every cell by counting on, without
-    // touching the cells (a clear writes the page once, not twice).
-    std::uint32_t generation = 0;
   };
-  bool written(const Cell& cell) const { return cell.generation == generation_; }
+  bool written(std::size_t at) const { return generations_[at] == generation_; }
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
   }
-  static bool showsRecord(const Page& page, int row, int column, const Cell& cell);
-  static CellPixels plainPixels(const Cell& cell);
+  bool showsRecord(const Page& page, int row, int column) const;
+  CellPixels plainPixels(std::size_t at) const;
+  void mark(std::size_t at, std::uint8_t code, int colour);
 
-  std::array<Cell, kTextRows * kTextColumns> cells_{};
+  // Each cell's record in arrays of its own, so that a row of text records
+  // a few contiguous bytes a cell. The record is the opaque glyph of codes_
+  // in colours_, as an opaque write leaves it, while plain_ is set; only
+  // when a mark goes over it is it spelled out into pixels_.
+  std::array<std::uint8_t, kCells> codes_{};
+  std::array<std::uint8_t, kCells> colours_{};
+  std::array<bool, kCells> plain_{};
+  // Left unset until a mark spells a record out: nothing reads it before.
+  std::array<CellPixels, kCells> pixels_;
+  // A cell was written since the page was last cleared when its entry
+  // equals generation_: a clear forgets every cell by counting on, without
+  // touching the cells (a clear writes the page once, not twice).
+  std::array<std::uint32_t, kCells> generations_{};
   std::uint32_t generation_ = 1;
 };
 
 class TextMirror::Written {
  public:
   // Room for every cell is taken here, so that keeping never allocates.
-  Written() { cells_.reserve(kTextRows * kTextColumns); }
+  Written() { cells_.reserve(kCells); }
 
  private:
   friend class TextMirror;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -26,16 +28,19 @@ std::string readAll(int fd, const std::string& source) {
   std::vector<std::string> blocks;
   std::size_t total = 0;
   for (;;) {
-    std::string block(kBlock, '\0');
-    std::size_t filled = 0;
-    while (filled < kBlock) {
-      const ssize_t got = ::read(fd, block.data() + filled, kBlock - filled);
+    // The block's room is taken but not written, and it grows by what is
+    // read, so that a short script costs no zeroing of a whole block.
+    std::string block;
+    block.reserve(kBlock);
+    std::array<char, 1 << 16> chunk;
+    while (block.size() < kBlock) {
+      const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), kBlock - block.size()));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) fail("cannot read the script " + source, errno);
       if (got == 0) break;
-      filled += static_cast<std::size_t>(got);
+      block.append(chunk.data(), static_cast<std::size_t>(got));
     }
-    block.resize(filled);
+    const std::size_t filled = block.size();
     total += filled;
     if (filled > 0) blocks.push_back(std::move(block));
     if (filled < kBlock) break;
