@@ -31,6 +31,7 @@ struct WriteHandles {
 // destructor is made between the setjmp and the end of the libpng calls.
 struct EncodeJob {
   const IndexedImage* image = nullptr;
+  std::vector<std::uint8_t> packed;
   std::vector<png_bytep> rows;
   std::array<png_color, 16> palette{};
   std::vector<png_text> texts;
@@ -72,7 +73,6 @@ bool encode(EncodeJob& job) {
   png_set_PLTE(png, info, job.palette.data(), static_cast<int>(job.palette.size()));
   if (!job.texts.empty()) png_set_text(png, info, job.texts.data(), static_cast<int>(job.texts.size()));
   png_write_info(png, info);
-  png_set_packing(png);  // the rows hold one index per byte
   png_write_image(png, job.rows.data());
   png_write_end(png, info);
   return true;
@@ -155,11 +155,28 @@ std::string encodeIndexedPng(const IndexedImage& image, const std::string_view s
   }
   EncodeJob job;
   job.image = &image;
-  job.rows.resize(height);
+  // The rows go to libpng packed at the image's depth, high bits first, as
+  // they stand in the file: packing them here, a byte at a time, is cheaper
+  // than asking libpng to.
+  const int depth = image.bitDepth;
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8)
+    throw std::invalid_argument("an indexed image of " + std::to_string(depth) + " bits a pixel");
+  const std::size_t perByte = static_cast<std::size_t>(8 / depth);
+  const unsigned mask = (1u << depth) - 1;
+  const std::size_t rowBytes = (width + perByte - 1) / perByte;
+  job.packed.resize(rowBytes * height);
   for (std::size_t y = 0; y < height; ++y) {
-    // libpng only reads the rows; its interface is not const-correct.
-    job.rows[y] = const_cast<png_bytep>(image.indices.data() + y * width);
+    const std::uint8_t* const from = image.indices.data() + y * width;
+    std::uint8_t* const to = job.packed.data() + y * rowBytes;
+    for (std::size_t x = 0; x < width; x += perByte) {
+      unsigned byte = 0;
+      for (std::size_t i = 0; i < perByte; ++i)
+        byte = (byte << depth) | (x + i < width ? from[x + i] & mask : 0u);
+      to[x / perByte] = static_cast<std::uint8_t>(byte);
+    }
   }
+  job.rows.resize(height);
+  for (std::size_t y = 0; y < height; ++y) job.rows[y] = job.packed.data() + y * rowBytes;
   for (std::size_t v = 0; v < job.palette.size(); ++v) {
     const std::uint32_t rgb = image.palette[v];
     job.palette[v] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
