@@ -173,7 +173,8 @@ class Canvas {
   };
   // Written late when owedWrite_ is set (then every pixel is uniform_) and
   // when a box is owed (then drawn over the page, after the owed write).
-  mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  // Left unset at first: the page starts with its write owed.
+  mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_;
   mutable bool owedWrite_ = false;
   mutable std::optional<BoxArea> owedBox_;
   // The value every pixel holds, while the page is known to be one colour.

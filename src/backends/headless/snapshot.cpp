@@ -86,9 +86,11 @@ bool decode(DecodeJob& job) {
 }
 
 IndexedImage snapshotImage(const Canvas& page) {
-  for (const std::uint8_t value : page.pixels()) {
-    if (value > 15) throw std::runtime_error("the page holds a pixel value above 15");
-  }
+  // Any value above 15 sets a bit above the low four in the bits of all:
+  // one pass with no branch, many pixels at a time.
+  unsigned all = 0;
+  for (const std::uint8_t value : page.pixels()) all |= value;
+  if ((all & ~0x0Fu) != 0) throw std::runtime_error("the page holds a pixel value above 15");
   IndexedImage image;
   image.width = kPageWidth;
   image.height = kPageHeight;
