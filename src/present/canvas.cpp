@@ -669,15 +669,20 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
   requireColour(colour, canvas_site::kDrawGlyph);
   if (codes.empty()) return;
   beginDrawing();
-  const std::array<GlyphInk, 256>& ink = glyphInk();
-  std::array<const GlyphInk*, kTextColumns> shapes;
-  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
   std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
-  const std::uint64_t colourLanes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-  if (mode == GlyphMode::Opaque)
-    writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
-  else
-    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
+  const auto value = static_cast<std::uint8_t>(colour);
+  const bool kept = mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest;
+  if (!kept || !runs_.copyTo(topLeft, codes, value)) {
+    const std::array<GlyphInk, 256>& ink = glyphInk();
+    std::array<const GlyphInk*, kTextColumns> shapes;
+    for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
+    const std::uint64_t colourLanes = 0x0101010101010101u * value;
+    if (mode == GlyphMode::Opaque)
+      writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
+    else
+      writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
+    if (kept) runs_.keep(topLeft, codes, value);
+  }
   text_.drew(row, column, codes, colour, mode);
   ++version_;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "present/glyph_run_cache.h"
 #include "present/page_geometry.h"
 #include "present/text_mirror.h"
 
@@ -184,6 +185,7 @@ class Canvas {
   int foreground_ = 15;
   TextCursor cursor_;
   TextMirror text_;
+  GlyphRunCache runs_;
   std::uint64_t version_ = 0;
 };
 

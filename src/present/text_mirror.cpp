@@ -1,6 +1,7 @@
 #include "present/text_mirror.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "present/font.h"
 
@@ -21,9 +22,8 @@ const std::uint8_t* cellRow(const TextMirror::Page& page, int row, int column, i
 void TextMirror::drew(int row, int column, std::string_view codes, int colour, GlyphMode mode) {
   const std::size_t first = index(row, column);
   if (mode == GlyphMode::Opaque) {
-    std::copy(codes.begin(), codes.end(), codes_.begin() + static_cast<std::ptrdiff_t>(first));
-    std::fill_n(colours_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(),
-                static_cast<std::uint8_t>(colour));
+    std::memcpy(&codes_[first], codes.data(), codes.size());
+    std::memset(&colours_[first], colour, codes.size());
     std::fill_n(plain_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), true);
     std::fill_n(generations_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), generation_);
     return;

@@ -1,0 +1,41 @@
+// Long rows of opaque glyphs as they were last written. An opaque row's
+// pixels follow from its codes and colour alone, whatever the cells held
+// before, so a row a program writes again and again (a menu, a title) is
+// copied from here rather than drawn anew.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "present/page_geometry.h"
+
+namespace sarvelina {
+
+class GlyphRunCache {
+ public:
+  // Rows shorter than this are drawn: copying them would cost as much.
+  static constexpr std::size_t kShortest = 16;
+
+  // Writes the kept pixels of the row to the page from its top-left pixel
+  // and returns true, or returns false when the row is not kept.
+  bool copyTo(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour);
+  // Keeps the row as the page shows it from its top-left pixel, in place of
+  // the row used longest ago.
+  void keep(const std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour);
+
+ private:
+  struct Row {
+    std::size_t length = 0;  // 0: nothing kept
+    std::uint8_t colour = 0;
+    std::uint64_t used = 0;
+    // Left unset until a row is kept: only the first length of each are read.
+    std::array<char, kTextColumns> codes;
+    std::array<std::uint8_t, kCellSize * kPageWidth> pixels;  // the lines end to end
+  };
+  std::array<Row, 8> rows_;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace sarvelina
