@@ -5,14 +5,27 @@
 
 namespace sarvelina {
 
+namespace {
+
+// Copies a row's eight pixel lines between stores whose lines lie the given
+// distances apart; a whole page row is one block in both, so one copy.
+void copyLines(std::uint8_t* to, std::size_t toStride, const std::uint8_t* from, std::size_t fromStride) {
+  const std::size_t width = std::min(toStride, fromStride);
+  if (toStride == fromStride) {
+    std::memcpy(to, from, kCellSize * width);
+    return;
+  }
+  for (std::size_t line = 0; line < kCellSize; ++line) std::memcpy(to + line * toStride, from + line * fromStride, width);
+}
+
+}  // namespace
+
 bool GlyphRunCache::copyTo(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour) {
   for (Row& row : rows_) {
     if (row.length != codes.size() || row.colour != colour ||
         std::memcmp(row.codes.data(), codes.data(), codes.size()) != 0)
       continue;
-    const std::size_t width = kCellSize * codes.size();
-    for (std::size_t line = 0; line < kCellSize; ++line)
-      std::memcpy(topLeft + line * kPageWidth, row.pixels.data() + line * width, width);
+    copyLines(topLeft, kPageWidth, row.pixels.data(), kCellSize * codes.size());
     row.used = ++clock_;
     return true;
   }
@@ -22,9 +35,7 @@ bool GlyphRunCache::copyTo(std::uint8_t* topLeft, std::string_view codes, std::u
 void GlyphRunCache::keep(const std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour) {
   Row& row = *std::min_element(rows_.begin(), rows_.end(),
                                [](const Row& a, const Row& b) { return a.used < b.used; });
-  const std::size_t width = kCellSize * codes.size();
-  for (std::size_t line = 0; line < kCellSize; ++line)
-    std::memcpy(row.pixels.data() + line * width, topLeft + line * kPageWidth, width);
+  copyLines(row.pixels.data(), kCellSize * codes.size(), topLeft, kPageWidth);
   std::memcpy(row.codes.data(), codes.data(), codes.size());
   row.length = codes.size();
   row.colour = colour;
