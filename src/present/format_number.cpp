@@ -1,6 +1,5 @@
 #include "present/format_number.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -66,7 +65,8 @@ struct Decimal {
 // The exact decimal expansion of a finite, non-zero float: m * 2^k is
 // m * 2^k * 10^0 for k >= 0 and m * 5^-k * 10^k for k < 0.
 Decimal exactDecimal(float magnitude) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  // The builtin rather than std::bit_cast: the browser build's library lacks the latter.
+  const auto bits = __builtin_bit_cast(std::uint32_t, magnitude);
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t mantissa = bits & 0x7F'FFFF;
   int binaryExponent = -149;  // the denormal scale

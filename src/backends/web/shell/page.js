@@ -1,0 +1,209 @@
+// The page around the program: the canvas and its state, the keyboard, the
+// controls and the stored files. Built into the program's script, so it
+// shares the runtime's scope (FS, IDBFS, HEAPU8) and sets up Module.page
+// before main runs.
+(() => {
+  'use strict';
+  const FOLDER = '/archivos';
+  const KEY_BUFFER_BYTES = 128;
+  // What the program did with a key (web_platform.h, KeyOutcome).
+  const IGNORED = 0, FULL_SCREEN = 2, PICTURE = 3;
+  // Keys that only change others; they reach the program with the key they change.
+  const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
+                             'ScrollLock', 'Fn', 'FnLock', 'Hyper', 'Super', 'Symbol', 'SymbolLock']);
+
+  const canvas = document.getElementById('page');
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(canvas.width, canvas.height);
+  const status = document.getElementById('status');
+  const fileList = document.getElementById('files');
+  const uploadInput = document.getElementById('upload-file');
+
+  let wakeProgram = null;  // resolves the program's wait for an event
+  let restartWaiter = null;
+  let stored = false;      // the folder is kept in the browser's storage
+  let notice = '';
+  let endLine = '';
+  let audio = null;
+
+  const setState = state => { canvas.dataset.state = state; };
+  const showStatus = () => { status.textContent = [endLine, notice].filter(Boolean).join(' '); };
+
+  // The program has something to do: it is busy until it waits again.
+  function arrived() {
+    setState('busy');
+    const wake = wakeProgram;
+    wakeProgram = null;
+    if (wake) wake();
+  }
+
+  function syncStorage(populate) {
+    return new Promise((resolve, reject) => FS.syncfs(populate, error => (error ? reject(error) : resolve())));
+  }
+
+  function storageRefused() {
+    stored = false;
+    notice = 'Este navegador no guarda archivos: lo grabado dura solo mientras la pestaña siga abierta.';
+    showStatus();
+  }
+
+  function download(name, blob) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function listFiles() {
+    const names = FS.readdir(FOLDER).filter(name => FS.isFile(FS.stat(`${FOLDER}/${name}`).mode)).sort();
+    fileList.replaceChildren(...names.map(name => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = 'Descargar';
+      button.dataset.file = name;
+      button.addEventListener('click', () => {
+        download(name, new Blob([FS.readFile(`${FOLDER}/${name}`)], { type: 'application/octet-stream' }));
+      });
+      item.append(`${name} `, button);
+      return item;
+    }));
+  }
+
+  async function persist() {
+    if (stored) {
+      try {
+        await syncStorage(false);
+      } catch (error) {
+        storageRefused();
+      }
+    }
+    listFiles();
+  }
+
+  function sendKey(event) {
+    const buffer = _sarvelina_key_buffer();
+    const written = stringToUTF8(event.code || '', buffer, KEY_BUFFER_BYTES / 2) + 1;
+    stringToUTF8(event.key || '', buffer + written, KEY_BUFFER_BYTES - written);
+    return _sarvelina_key(event.shiftKey, event.ctrlKey, event.altKey, event.getModifierState('AltGraph'),
+                          event.getModifierState('NumLock'), event.repeat);
+  }
+
+  function pad(n) { return String(n).padStart(2, '0'); }
+
+  function savePicture() {
+    const width = 640, height = 480;
+    const pixels = HEAPU8.slice(_sarvelina_picture(), _sarvelina_picture() + width * height * 4);
+    const picture = document.createElement('canvas');
+    picture.width = width;
+    picture.height = height;
+    picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), width, height), 0, 0);
+    const t = new Date();
+    const name = `sarvelina-${t.getFullYear()}-${pad(t.getMonth() + 1)}-${pad(t.getDate())}-` +
+                 `${pad(t.getHours())}${pad(t.getMinutes())}${pad(t.getSeconds())}.png`;
+    picture.toBlob(blob => download(name, blob), 'image/png');
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.getElementById('screen').requestFullscreen().catch(() => {});
+  }
+
+  canvas.addEventListener('keydown', event => {
+    // A dead key starts a character that the next press types; held back, it would type nothing.
+    if (MODIFIERS.has(event.key) || event.key === 'Dead' || event.isComposing || event.metaKey) return;
+    // The page's keys are the program's: none of the browser's shortcuts.
+    event.preventDefault();
+    const outcome = sendKey(event);
+    if (outcome === FULL_SCREEN) toggleFullScreen();
+    else if (outcome === PICTURE) savePicture();
+    else if (outcome !== IGNORED) arrived();
+  });
+
+  document.getElementById('break').addEventListener('click', () => {
+    _sarvelina_break();
+    arrived();
+  });
+  document.getElementById('restart').addEventListener('click', () => {
+    _sarvelina_restart();
+    const waiter = restartWaiter;
+    restartWaiter = null;
+    if (waiter) waiter();
+    arrived();
+  });
+  document.getElementById('upload').addEventListener('click', () => uploadInput.click());
+  uploadInput.addEventListener('change', async () => {
+    for (const file of uploadInput.files) {
+      // The file keeps its own name, inside the folder.
+      const name = file.name;
+      if (!name || name === '.' || name === '..' || name.includes('/') || name.length > 255) continue;
+      FS.writeFile(`${FOLDER}/${name}`, new Uint8Array(await file.arrayBuffer()));
+    }
+    uploadInput.value = '';
+    await persist();
+    canvas.focus();
+  });
+  // Typing goes on at once after any control.
+  document.getElementById('controls').addEventListener('click', event => {
+    if (event.target.closest('button') && event.target.id !== 'upload') canvas.focus();
+  });
+
+  Module.page = {
+    draw(rgba) {
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+    },
+    nextEvent() {
+      setState('waiting');
+      return new Promise(resolve => { wakeProgram = resolve; });
+    },
+    console(text) { console.log(text); },
+    beep() {
+      try {
+        audio = audio || new AudioContext();
+        const tone = audio.createOscillator();
+        const gain = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = 800;
+        gain.gain.value = 0.05;
+        tone.connect(gain).connect(audio.destination);
+        // The sound device is let go after each beep: an idle page uses no audio thread.
+        tone.onended = () => audio.suspend();
+        audio.resume();
+        tone.start();
+        tone.stop(audio.currentTime + 0.2);
+      } catch (error) {
+        // A page without sound stays silent.
+      }
+    },
+    started() {
+      endLine = '';
+      showStatus();
+      setState('busy');
+    },
+    ended() {
+      endLine = 'El programa ha terminado. «Reiniciar» lo empieza de nuevo.';
+      showStatus();
+      setState('ended');
+    },
+    waitForRestart() { return new Promise(resolve => { restartWaiter = resolve; }); },
+    async mountStorage() {
+      FS.mkdir(FOLDER);
+      try {
+        if (!window.indexedDB) throw new Error('no storage');
+        FS.mount(IDBFS, {}, FOLDER);
+        await syncStorage(true);
+        stored = true;
+      } catch (error) {
+        storageRefused();
+      }
+      FS.chdir(FOLDER);
+      listFiles();
+      canvas.focus();
+    },
+    persist,
+  };
+})();

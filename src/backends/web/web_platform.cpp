@@ -1,0 +1,153 @@
+#include "backends/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "backends/shared/cp437_text.h"
+#include "backends/shared/page_view.h"
+#include "present/canvas.h"
+#include "platform/program_end.h"
+
+namespace sarvelina {
+
+namespace {
+
+// The page's script keeps the canvas, its state and the controls; these are
+// the only ways the program reaches it.
+EM_JS(void, pageDraw, (const std::uint8_t* rgba, int width, int height), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
+EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
+EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
+  await new Promise(resolve => setTimeout(resolve, milliseconds));
+});
+EM_JS(void, pageConsole, (const char* utf8, int length), { Module.page.console(UTF8ToString(utf8, length)); });
+EM_JS(void, pageBeep, (), { Module.page.beep(); });
+
+// 0xFFRRGGBB as the canvas's R, G, B, A bytes.
+void putRgba(std::uint32_t argb, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(argb >> 16);
+  out[1] = static_cast<std::uint8_t>(argb >> 8);
+  out[2] = static_cast<std::uint8_t>(argb);
+  out[3] = 0xFF;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(FileSystem& files)
+    : platform_{*this, *this, *this, *this, files},
+      frame_(std::size_t{kPageWidth} * kPageHeight * 4) {}
+
+// ---- Display ----
+
+void WebPlatform::present(const Canvas& page) {
+  page_ = &page;
+  if (drawn_ && page.version() == drawnVersion_) return;
+  const std::array<std::uint32_t, 16> colours = shownColours(page);
+  std::uint8_t* out = frame_.data();
+  for (const std::uint8_t value : page.pixels()) {
+    putRgba(colours[value & 0x0F], out);
+    out += 4;
+  }
+  pageDraw(frame_.data(), kPageWidth, kPageHeight);
+  drawnVersion_ = page.version();
+  drawn_ = true;
+}
+
+// The last page stays on the canvas, as the program left it; the page's
+// script says that the program has ended.
+void WebPlatform::giveBack(const Canvas& page) { present(page); }
+
+const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
+  picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
+  const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
+  for (int row = 0; row < kShownHeight; ++row) {
+    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
+              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+  }
+  return picture_;
+}
+
+// ---- Keyboard ----
+
+KeyEvent WebPlatform::take() {
+  endIfRestarting();
+  if (breakWaiting_) {
+    breakWaiting_ = false;
+    return KeyEvent{KeyEvent::Kind::Break, {}};
+  }
+  if (keys_.empty()) return {};
+  KeyEvent event = std::move(keys_.front());
+  keys_.pop_front();
+  return event;
+}
+
+void WebPlatform::discardWaiting() {
+  keys_.clear();
+  breakWaiting_ = false;
+}
+
+void WebPlatform::idle() {
+  pageNextEvent();
+  endIfRestarting();
+}
+
+void WebPlatform::endIfRestarting() {
+  if (restart_) throw ProgramEnd{0};
+}
+
+bool WebPlatform::takeRestart() {
+  const bool restart = restart_;
+  restart_ = false;
+  discardWaiting();
+  // The next run draws on a page of its own.
+  drawn_ = false;
+  return restart;
+}
+
+KeyOutcome WebPlatform::keyDown(const KeyPress& press, std::string_view text) {
+  const KeyCommand command = commandForKeyPress(press);
+  switch (command.kind) {
+    case KeyCommand::Kind::Key:
+      keys_.push_back(KeyEvent{KeyEvent::Kind::Key, command.code});
+      return KeyOutcome::Taken;
+    case KeyCommand::Kind::Break:
+      breakWaiting_ = true;
+      return KeyOutcome::Taken;
+    case KeyCommand::Kind::ToggleFullScreen:
+      return KeyOutcome::FullScreen;
+    case KeyCommand::Kind::SavePicture:
+      return KeyOutcome::Picture;
+    case KeyCommand::Kind::None:
+      break;
+  }
+  // A press with Ctrl or Alt that is no command types nothing, as in the
+  // window; both together are AltGr, which types.
+  if (press.ctrl != press.alt) return KeyOutcome::Ignored;
+  const std::string typed = typedTextToCp437(text);
+  if (typed.empty()) return KeyOutcome::Ignored;
+  for (const char code : typed) keys_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
+  return KeyOutcome::Taken;
+}
+
+// ---- Console ----
+
+void WebPlatform::write(std::string_view text) {
+  const std::string utf8 = cp437ToUtf8(text);
+  pageConsole(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void WebPlatform::beep() { pageBeep(); }
+
+// ---- Clock ----
+
+void WebPlatform::pause(int milliseconds) {
+  pageSleep(std::max(milliseconds, 0));
+  endIfRestarting();
+}
+
+}  // namespace sarvelina
