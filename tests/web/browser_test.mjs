@@ -30,13 +30,13 @@ for (const name of ['site', 'offline', 'runner']) {
 const chars = text => [...text];
 const SESSIONS = {
   // Every screen, ignored keys, browser shortcuts, typed values with editing
-  // keys, a refused line (the accented letter from a dead key, and a
+  // keys (a refused one beeps), a refused line (the accented letter from a dead key, and a
   // character typed with AltGr), a save and the end by key 9.
   tour: [
     '2', '3', '4', '5', ' ', '1', '{F1}', 'x', '{F5}', '{Ctrl+R}', '{Ctrl+F}', '{Tab}', '{Esc}',
     '6', ...chars('22000'), '{Enter}',
     ...chars('1ó'), '{Enter}', ...chars('4@'), '{Enter}',
-    ...chars('4800'), '{Home}', '{Del}', '{End}', '{Backspace}', '{Left}', '{Ins}', '7', '{Enter}',
+    ...chars('4800'), '{Up}', '{Home}', '{Del}', '{End}', '{Backspace}', '{Left}', '{Ins}', '7', '{Enter}',
     ...chars('3300'), '{Enter}', ...chars('470'), '{Enter}', ...chars('10000'), '{Enter}',
     ...chars('150'), '{Enter}', ...chars('15'), '{Enter}', ...chars('20'), '{Enter}',
     ...chars('10'), '{Enter}', ...chars('10'), '{Enter}', 'S',
@@ -213,6 +213,9 @@ async function playSession(page, cdp, label, name) {
 async function checkEnded(page, label) {
   const status = await page.textContent('#status');
   check(/terminado/.test(status), `${label}: #status says "${status}" after the end`);
+  // Keys after the end are no longer the program's.
+  await page.keyboard.press('1');
+  check(await stateOf(page) === 'ended', `${label}: a key after the end left the page ${await stateOf(page)}`);
 }
 
 async function downloadBytes(page, selector) {
@@ -278,6 +281,42 @@ async function pageChecks(browser, url) {
   check(picture.data.subarray(240 * 640 * 4, 241 * 640 * 4).equals(shown.data.subarray(100 * 640 * 4, 101 * 640 * 4)),
         "F12's picture is not the page as shown");
   check(await stateOf(page) === 'waiting', 'F12 disturbed the program');
+
+  // Shown at the 4:3 shape of its screen, crisp, the canvas itself still the page's size.
+  const shape = await page.evaluate(() => {
+    const canvas = document.getElementById('page');
+    const box = canvas.getBoundingClientRect();
+    return { w: box.width, h: box.height, width: canvas.width, height: canvas.height,
+             rendering: getComputedStyle(canvas).imageRendering };
+  });
+  check(Math.abs(shape.w * 3 - shape.h * 4) <= 4, `the page is shown ${shape.w} x ${shape.h}, not 4:3`);
+  check(shape.width === 640 && shape.height === 200, `the canvas is ${shape.width} x ${shape.height}`);
+  check(shape.rendering === 'pixelated', `the canvas is drawn ${shape.rendering}`);
+
+  // The browser's shortcuts do not fire: every key the program takes is default-prevented.
+  await page.evaluate(() => {
+    window.notPrevented = [];
+    const modifiers = ['Control', 'Shift', 'Alt'];
+    window.addEventListener('keydown', event => {
+      if (!event.defaultPrevented && !modifiers.includes(event.key)) window.notPrevented.push(event.key);
+    });
+  });
+  for (const key of ['F5', 'Control+KeyR', 'Control+KeyF', 'Tab', 'Backspace', 'Space']) {
+    await page.keyboard.press(key);
+    await settled(page);
+  }
+  const notPrevented = await page.evaluate(() => window.notPrevented);
+  check(notPrevented.length === 0, `keys left to the browser: ${notPrevented.join(', ')}`);
+  check(await page.evaluate(() => document.activeElement.id === 'page'), 'Tab took the focus from the canvas');
+
+  // Alt+Enter: full screen and back.
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'screen', null, { timeout: 5000 })
+    .catch(() => check(false, 'Alt+Enter did not go to full screen'));
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 })
+    .catch(() => check(false, 'Alt+Enter did not leave full screen'));
+  check(await stateOf(page) === 'waiting', 'Alt+Enter disturbed the program');
 
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');

@@ -19,6 +19,7 @@
   const fileList = document.getElementById('files');
   const uploadInput = document.getElementById('upload-file');
 
+  let running = false;     // a run of the program is under way
   let wakeProgram = null;  // resolves the program's wait for an event
   let restartWaiter = null;
   let stored = false;      // the folder is kept in the browser's storage
@@ -113,6 +114,8 @@
   }
 
   canvas.addEventListener('keydown', event => {
+    // Once the program has ended, the keys are the browser's again.
+    if (!running) return;
     // A dead key starts a character that the next press types; held back, it would type nothing.
     if (MODIFIERS.has(event.key) || event.key === 'Dead' || event.isComposing || event.metaKey) return;
     // The page's keys are the program's: none of the browser's shortcuts.
@@ -124,6 +127,7 @@
   });
 
   document.getElementById('break').addEventListener('click', () => {
+    if (!running) return;
     _sarvelina_break();
     arrived();
   });
@@ -135,6 +139,7 @@
     arrived();
   });
   document.getElementById('upload').addEventListener('click', () => uploadInput.click());
+  uploadInput.addEventListener('cancel', () => canvas.focus());
   uploadInput.addEventListener('change', async () => {
     for (const file of uploadInput.files) {
       // The file keeps its own name, inside the folder.
@@ -180,11 +185,13 @@
       }
     },
     started() {
+      running = true;
       endLine = '';
       showStatus();
       setState('busy');
     },
     ended() {
+      running = false;
       endLine = 'El programa ha terminado. «Reiniciar» lo empieza de nuevo.';
       showStatus();
       setState('ended');
