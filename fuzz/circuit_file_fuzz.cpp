@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "testing/checked_run.h"
 #include "entry/circuit_file.h"
 #include "fuzz_check.h"
-#include "testing/memory_file_system.h"
 #include "platform/program_end.h"
+#include "testing/checked_run.h"
+#include "testing/memory_file_system.h"
 
 namespace sarvelina {
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "analysis/analysis_screens.h"
-#include "model/exact_arithmetic.h"
-#include "model/operating_point.h"
 #include "drawing/drawing_steps.h"
 #include "model/application.h"
+#include "model/exact_arithmetic.h"
+#include "model/operating_point.h"
 
 namespace sarvelina {
 

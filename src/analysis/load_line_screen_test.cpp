@@ -5,10 +5,10 @@
 
 #include "analysis/analysis_screens.h"
 #include "model/exact_arithmetic.h"
-#include "testing/expected_pages.h"
 #include "model/operating_point.h"
-#include "testing/started_program.h"
 #include "platform/program_end.h"
+#include "testing/expected_pages.h"
+#include "testing/started_program.h"
 
 namespace sarvelina {
 namespace {

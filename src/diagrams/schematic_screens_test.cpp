@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/started_program.h"
-#include "testing/expected_schematics.h"
 #include "present/text.h"
+#include "testing/expected_schematics.h"
+#include "testing/started_program.h"
 
 namespace sarvelina {
 namespace {

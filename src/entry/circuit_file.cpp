@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/program_end.h"
 #include "present/format_number.h"
 #include "present/number_text.h"
-#include "platform/program_end.h"
 
 namespace sarvelina {
 

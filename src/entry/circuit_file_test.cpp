@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/circuit_model.h"
-#include "testing/memory_file_system.h"
 #include "platform/program_end.h"
+#include "testing/memory_file_system.h"
 
 namespace sarvelina {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "entry/circuit_file.h"
 #include "model/application.h"
 #include "program/run_program.h"
-#include "entry/circuit_file.h"
-#include "testing/scratch_directory.h"
-#include "testing/run_script.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_script.h"
+#include "testing/scratch_directory.h"
 #include "testing/test_platform.h"
 
 namespace sarvelina {

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/checked_run.h"
 #include "platform/files.h"
+#include "testing/checked_run.h"
 
 namespace sarvelina {
 namespace {

@@ -1,9 +1,9 @@
 #include "program/run_program.h"
 
-#include "model/application.h"
-#include "program/menu.h"
 #include "diagrams/schematic_screens.h"
+#include "model/application.h"
 #include "present/stops.h"
+#include "program/menu.h"
 
 namespace sarvelina {
 

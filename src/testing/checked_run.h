@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/application.h"
-#include "program/run_program.h"
 #include "entry/circuit_file.h"
+#include "model/application.h"
 #include "platform/files.h"
+#include "present/canvas.h"
+#include "program/run_program.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_platform.h"
-#include "present/canvas.h"
 
 namespace sarvelina {
 
