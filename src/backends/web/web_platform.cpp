@@ -7,8 +7,8 @@
 
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/page_view.h"
-#include "present/canvas.h"
 #include "platform/program_end.h"
+#include "present/canvas.h"
 
 namespace sarvelina {
 
@@ -76,20 +76,10 @@ const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
 
 KeyEvent WebPlatform::take() {
   endIfRestarting();
-  if (breakWaiting_) {
-    breakWaiting_ = false;
-    return KeyEvent{KeyEvent::Kind::Break, {}};
-  }
-  if (keys_.empty()) return {};
-  KeyEvent event = std::move(keys_.front());
-  keys_.pop_front();
-  return event;
+  return keys_.take();
 }
 
-void WebPlatform::discardWaiting() {
-  keys_.clear();
-  breakWaiting_ = false;
-}
+void WebPlatform::discardWaiting() { keys_.clear(); }
 
 void WebPlatform::idle() {
   pageNextEvent();
@@ -113,10 +103,10 @@ KeyOutcome WebPlatform::keyDown(const KeyPress& press, std::string_view text) {
   const KeyCommand command = commandForKeyPress(press);
   switch (command.kind) {
     case KeyCommand::Kind::Key:
-      keys_.push_back(KeyEvent{KeyEvent::Kind::Key, command.code});
+      keys_.push(KeyEvent{KeyEvent::Kind::Key, command.code});
       return KeyOutcome::Taken;
     case KeyCommand::Kind::Break:
-      breakWaiting_ = true;
+      keys_.pressBreak();
       return KeyOutcome::Taken;
     case KeyCommand::Kind::ToggleFullScreen:
       return KeyOutcome::FullScreen;
@@ -130,7 +120,7 @@ KeyOutcome WebPlatform::keyDown(const KeyPress& press, std::string_view text) {
   if (press.ctrl != press.alt) return KeyOutcome::Ignored;
   const std::string typed = typedTextToCp437(text);
   if (typed.empty()) return KeyOutcome::Ignored;
-  for (const char code : typed) keys_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
+  for (const char code : typed) keys_.push(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
   return KeyOutcome::Taken;
 }
 

@@ -10,12 +10,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
 #include "backends/shared/key_map.h"
+#include "backends/shared/key_queue.h"
+#include "platform/platform.h"
 
 namespace sarvelina {
 
@@ -54,7 +54,7 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   // the text the browser says it types (UTF-8, empty for none).
   KeyOutcome keyDown(const KeyPress& press, std::string_view text);
   // The "Ctrl+Break" control.
-  void breakPressed() { breakWaiting_ = true; }
+  void breakPressed() { keys_.pressBreak(); }
   // The restart control: a running program ends at its next wait.
   void restartRequested() { restart_ = true; }
   // Called between runs: whether a restart was asked for; the next run
@@ -76,8 +76,7 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   std::uint64_t drawnVersion_ = 0;
   bool drawn_ = false;
 
-  std::deque<KeyEvent> keys_;
-  bool breakWaiting_ = false;
+  KeyQueue keys_;
   bool restart_ = false;
 };
 
