@@ -16,9 +16,7 @@ namespace {
 
 // The page's script keeps the canvas, its state and the controls; these are
 // the only ways the program reaches it.
-EM_JS(void, pageDraw, (const std::uint8_t* rgba, int width, int height), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), { Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes)); });
 // Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
 EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
 EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
@@ -52,7 +50,7 @@ void WebPlatform::present(const Canvas& page) {
     putRgba(colours[value & 0x0F], out);
     out += 4;
   }
-  pageDraw(frame_.data(), kPageWidth, kPageHeight);
+  pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
   drawn_ = true;
 }

@@ -26,6 +26,7 @@
   let notice = '';
   let endLine = '';
   let audio = null;
+  let tones = 0;           // beeps still sounding
 
   const setState = state => { canvas.dataset.state = state; };
   const showStatus = () => { status.textContent = [endLine, notice].filter(Boolean).join(' '); };
@@ -97,7 +98,8 @@
 
   function savePicture() {
     const width = 640, height = 480;
-    const pixels = HEAPU8.slice(_sarvelina_picture(), _sarvelina_picture() + width * height * 4);
+    const start = _sarvelina_picture();
+    const pixels = HEAPU8.slice(start, start + width * height * 4);
     const picture = document.createElement('canvas');
     picture.width = width;
     picture.height = height;
@@ -156,6 +158,24 @@
     if (event.target.closest('button') && event.target.id !== 'upload') canvas.focus();
   });
 
+  // The stored files are read while the program's wasm is still being
+  // compiled; the program starts once both are ready.
+  async function mountStorage() {
+    FS.mkdir(FOLDER);
+    try {
+      if (!window.indexedDB) throw new Error('no storage');
+      FS.mount(IDBFS, {}, FOLDER);
+      await syncStorage(true);
+      stored = true;
+    } catch (error) {
+      storageRefused();
+    }
+    FS.chdir(FOLDER);
+    listFiles();
+    canvas.focus();
+  }
+  const storageMounted = mountStorage();
+
   Module.page = {
     draw(rgba) {
       image.data.set(rgba);
@@ -175,8 +195,9 @@
         tone.frequency.value = 800;
         gain.gain.value = 0.05;
         tone.connect(gain).connect(audio.destination);
-        // The sound device is let go after each beep: an idle page uses no audio thread.
-        tone.onended = () => audio.suspend();
+        // The sound device is let go after the beeps: an idle page uses no audio thread.
+        tone.onended = () => { tones -= 1; if (tones === 0) audio.suspend(); };
+        tones += 1;
         audio.resume();
         tone.start();
         tone.stop(audio.currentTime + 0.2);
@@ -197,20 +218,7 @@
       setState('ended');
     },
     waitForRestart() { return new Promise(resolve => { restartWaiter = resolve; }); },
-    async mountStorage() {
-      FS.mkdir(FOLDER);
-      try {
-        if (!window.indexedDB) throw new Error('no storage');
-        FS.mount(IDBFS, {}, FOLDER);
-        await syncStorage(true);
-        stored = true;
-      } catch (error) {
-        storageRefused();
-      }
-      FS.chdir(FOLDER);
-      listFiles();
-      canvas.focus();
-    },
+    mountStorage: () => storageMounted,
     persist,
   };
 })();
