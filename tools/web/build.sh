@@ -5,8 +5,11 @@ set -eu
 build=${1:?usage: build.sh BUILD_DIR [JOBS]}
 jobs=${2:-4}
 cd "$(dirname "$0")/../.."
+# Emscripten's own tools run on node and need Debian's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  # Node 20's built-in fetch breaks this Emscripten's loader when a build
+  # step runs a compiled program under node.
   emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS=-fexceptions \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
 fi
