@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "backends/shared/cp437_text.h"
@@ -42,7 +43,6 @@ WebPlatform::WebPlatform(FileSystem& files)
 // ---- Display ----
 
 void WebPlatform::present(const Canvas& page) {
-  page_ = &page;
   if (drawn_ && page.version() == drawnVersion_) return;
   const std::array<std::uint32_t, 16> colours = shownColours(page);
   std::uint8_t* out = frame_.data();

@@ -4,8 +4,8 @@
 // browser its thread back through Asyncify and resumes when the event it
 // waits for arrives, so an idle page costs nothing.
 //
-// The page's script (shell/sarvelina.js) owns the canvas and the controls
-// and calls the functions in web_exports.cpp; everything the program reads
+// The page's script (shell/page.js) owns the canvas and the controls and
+// calls the functions web_main.cpp exports; everything the program reads
 // goes through the platform's own queue.
 #pragma once
 
@@ -68,7 +68,6 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   void endIfRestarting();
 
   Platform platform_;
-  const Canvas* page_ = nullptr;
   // The page in RGBA bytes as the canvas takes them; drawn only when the
   // page has changed since the last drawing.
   std::vector<std::uint8_t> frame_;
