@@ -7,12 +7,11 @@ jobs=${2:-4}
 cd "$(dirname "$0")/../.."
 # Emscripten's own tools run on node and need Debian's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  # Node 20's built-in fetch breaks this Emscripten's loader when a build
-  # step runs a compiled program under node.
-  emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS=-fexceptions \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
-fi
+# Link-time optimisation takes a tenth off the wasm. Node 20's built-in
+# fetch breaks this Emscripten's loader when a build step runs a compiled
+# program under node.
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS=-fexceptions -flto" \
+  -DCMAKE_EXE_LINKER_FLAGS=-flto "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
 cmake --build "$build" -j "$jobs"
 total=0
 for file in "$build"/site/*; do

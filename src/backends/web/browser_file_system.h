@@ -1,6 +1,7 @@
-// Circuit files in the browser's own storage. The files live in a folder of
-// the in-memory file system that is kept in IndexedDB: filled from it before
-// the program starts, and written back at every save, so a reload finds them.
+// Circuit files in the browser's own storage. The page's script keeps them
+// in IndexedDB, read in full before the program starts; every save is
+// written back at once, so a reload finds it. A browser that refuses storage
+// keeps them for the tab only, and the page says so.
 #pragma once
 
 #include <memory>
@@ -10,21 +11,13 @@
 
 namespace sarvelina {
 
-// Mounts the stored folder, fills it from the browser's storage and makes it
-// the current folder; waits for the storage. A browser that refuses storage
-// leaves the folder in memory, and the page says so.
-void mountBrowserStorage();
+// Waits until the stored files have been read (or storage was refused).
+void loadBrowserStorage();
 
-// Files as the folder below holds them, each save written back to the
-// browser's storage once it is in place.
 class BrowserFileSystem : public FileSystem {
  public:
-  explicit BrowserFileSystem(FileSystem& folder) : folder_(folder) {}
   std::unique_ptr<InputFile> openForReading(const std::string& path) override;
   std::unique_ptr<OutputFile> openForWriting(const std::string& path) override;
-
- private:
-  FileSystem& folder_;
 };
 
 }  // namespace sarvelina

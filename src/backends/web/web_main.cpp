@@ -25,9 +25,9 @@ char keyBuffer[128];
 
 }  // namespace
 
-int webMain(ProgramMain program, FileSystem& folder) {
-  mountBrowserStorage();
-  BrowserFileSystem files(folder);
+int webMain(ProgramMain program) {
+  loadBrowserStorage();
+  BrowserFileSystem files;
   WebPlatform web(files);
   thePlatform = &web;
   for (;;) {

@@ -1,10 +1,12 @@
 // The page around the program: the canvas and its state, the keyboard, the
-// controls and the stored files. Built into the program's script, so it
-// shares the runtime's scope (FS, IDBFS, HEAPU8) and sets up Module.page
-// before main runs.
+// controls and the stored circuit files. Built into the program's script, so
+// it shares the runtime's scope (HEAPU8, the exports) and sets up
+// Module.page before main runs.
 (() => {
   'use strict';
-  const FOLDER = '/archivos';
+  // The circuit files: one IndexedDB store of name -> bytes, all read at load.
+  const DATABASE = 'sarvelina';
+  const FILE_STORE = 'archivos';
   const KEY_BUFFER_BYTES = 128;
   // What the program did with a key (web_platform.h, KeyOutcome).
   const IGNORED = 0, FULL_SCREEN = 2, PICTURE = 3;
@@ -22,7 +24,8 @@
   let running = false;     // a run of the program is under way
   let wakeProgram = null;  // resolves the program's wait for an event
   let restartWaiter = null;
-  let stored = false;      // the folder is kept in the browser's storage
+  const files = new Map(); // name -> Uint8Array, as stored
+  let database = null;     // null: storage refused, files last for the tab
   let notice = '';
   let endLine = '';
   let audio = null;
@@ -39,12 +42,23 @@
     if (wake) wake();
   }
 
-  function syncStorage(populate) {
-    return new Promise((resolve, reject) => FS.syncfs(populate, error => (error ? reject(error) : resolve())));
+  const done = request => new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  const committed = transaction => new Promise((resolve, reject) => {
+    transaction.oncomplete = resolve;
+    transaction.onerror = transaction.onabort = () => reject(transaction.error);
+  });
+
+  function openDatabase() {
+    const request = indexedDB.open(DATABASE, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(FILE_STORE);
+    return done(request);
   }
 
   function storageRefused() {
-    stored = false;
+    database = null;
     notice = 'Este navegador no guarda archivos: lo grabado dura solo mientras la pestaña siga abierta.';
     showStatus();
   }
@@ -60,7 +74,7 @@
   }
 
   function listFiles() {
-    const names = FS.readdir(FOLDER).filter(name => FS.isFile(FS.stat(`${FOLDER}/${name}`).mode)).sort();
+    const names = [...files.keys()].sort();
     fileList.replaceChildren(...names.map(name => {
       const item = document.createElement('li');
       const button = document.createElement('button');
@@ -68,22 +82,25 @@
       button.textContent = 'Descargar';
       button.dataset.file = name;
       button.addEventListener('click', () => {
-        download(name, new Blob([FS.readFile(`${FOLDER}/${name}`)], { type: 'application/octet-stream' }));
+        download(name, new Blob([files.get(name)], { type: 'application/octet-stream' }));
       });
       item.append(`${name} `, button);
       return item;
     }));
   }
 
-  async function persist() {
-    if (stored) {
-      try {
-        await syncStorage(false);
-      } catch (error) {
-        storageRefused();
-      }
-    }
+  // Puts a file in place (a save, an upload) and writes it back to the storage at once.
+  async function storeFile(name, bytes) {
+    files.set(name, bytes);
     listFiles();
+    if (!database) return;
+    try {
+      const transaction = database.transaction(FILE_STORE, 'readwrite');
+      transaction.objectStore(FILE_STORE).put(bytes, name);
+      await committed(transaction);
+    } catch (error) {
+      storageRefused();
+    }
   }
 
   function sendKey(event) {
@@ -144,13 +161,13 @@
   uploadInput.addEventListener('cancel', () => canvas.focus());
   uploadInput.addEventListener('change', async () => {
     for (const file of uploadInput.files) {
-      // The file keeps its own name, inside the folder.
+      // The file keeps its own name, as the file menu can type it.
       const name = file.name;
-      if (!name || name === '.' || name === '..' || name.includes('/') || name.length > 255) continue;
-      FS.writeFile(`${FOLDER}/${name}`, new Uint8Array(await file.arrayBuffer()));
+      if (!name || name === '.' || name === '..' || name.includes('/') ||
+          new TextEncoder().encode(name).length > 255) continue;
+      await storeFile(name, new Uint8Array(await file.arrayBuffer()));
     }
     uploadInput.value = '';
-    await persist();
     canvas.focus();
   });
   // Typing goes on at once after any control.
@@ -160,21 +177,18 @@
 
   // The stored files are read while the program's wasm is still being
   // compiled; the program starts once both are ready.
-  async function mountStorage() {
-    FS.mkdir(FOLDER);
+  async function loadStorage() {
     try {
-      if (!window.indexedDB) throw new Error('no storage');
-      FS.mount(IDBFS, {}, FOLDER);
-      await syncStorage(true);
-      stored = true;
+      database = await openDatabase();
+      const store = database.transaction(FILE_STORE).objectStore(FILE_STORE);
+      const [names, contents] = await Promise.all([done(store.getAllKeys()), done(store.getAll())]);
+      names.forEach((name, i) => files.set(name, contents[i]));
     } catch (error) {
       storageRefused();
     }
-    FS.chdir(FOLDER);
     listFiles();
     canvas.focus();
   }
-  const storageMounted = mountStorage();
 
   Module.page = {
     draw(rgba) {
@@ -218,7 +232,8 @@
       setState('ended');
     },
     waitForRestart() { return new Promise(resolve => { restartWaiter = resolve; }); },
-    mountStorage: () => storageMounted,
-    persist,
+    storageLoaded: loadStorage(),
+    file: name => files.get(name),
+    storeFile,
   };
 })();
