@@ -92,8 +92,8 @@ let keep = false;
 function runnerPictures(name, steps) {
   const out = join(work, name);
   spawnSync('mkdir', ['-p', out]);
-  let script = '{snap s0}';
-  steps.forEach((step, i) => { script += `${runnerItem(step)}{snap s${i + 1}}`; });
+  let script = '{snap s0}{text s0}';
+  steps.forEach((step, i) => { script += `${runnerItem(step)}{snap s${i + 1}}{text s${i + 1}}`; });
   const run = spawnSync(resolve(options.runner), ['--out', out, '-'], { input: script, cwd: work });
   if (run.error) throw run.error;
   if (run.status !== 0 && run.status !== 3) {
@@ -103,6 +103,7 @@ function runnerPictures(name, steps) {
   return {
     ended: run.status === 0,
     at: i => picture(`s${i}.png`),
+    textAt: i => (existsSync(join(out, `s${i}.txt`)) ? readFileSync(join(out, `s${i}.txt`), 'utf8') : null),
     end: () => picture('end.png'),
   };
 }
@@ -167,6 +168,12 @@ function check(ok, what) {
   return ok;
 }
 
+// The live region carries the page's text as the runner reads it.
+async function compareText(page, expected, what) {
+  const shown = await page.textContent('#page-text');
+  return check(shown === expected, `${what}: the page's text is\n${shown}\nnot\n${expected}`);
+}
+
 async function comparePage(page, expected, what) {
   if (!expected) return check(false, `${what}: the runner has no snapshot here`);
   const shown = await canvasPicture(page);
@@ -194,6 +201,7 @@ async function playSession(page, cdp, label, name) {
   const pictures = runnerPictures(name, steps);
   await settled(page);
   if (!(await comparePage(page, pictures.at(0), `${label} ${name} at the start`))) return false;
+  if (!(await compareText(page, pictures.textAt(0), `${label} ${name} at the start`))) return false;
   for (let i = 0; i < steps.length; i += 1) {
     await send(page, cdp, steps[i]);
     await settled(page);
@@ -206,6 +214,7 @@ async function playSession(page, cdp, label, name) {
     }
     if (!check(state === 'waiting', `${where}: the page is ${state}, not waiting`)) return false;
     if (!(await comparePage(page, pictures.at(i + 1), where))) return false;
+    if (!(await compareText(page, pictures.textAt(i + 1), where))) return false;
   }
   return true;
 }
@@ -267,7 +276,7 @@ async function tourAt(browser, url, label) {
 
 // F12's picture, the page's own size and shortcuts, and the idle processor use.
 async function pageChecks(browser, url) {
-  const context = await browser.newContext({ acceptDownloads: true });
+  const context = await browser.newContext({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
   const page = await context.newPage();
   await page.goto(url);
   await settled(page);
@@ -281,6 +290,22 @@ async function pageChecks(browser, url) {
   check(picture.data.subarray(240 * 640 * 4, 241 * 640 * 4).equals(shown.data.subarray(100 * 640 * 4, 101 * 640 * 4)),
         "F12's picture is not the page as shown");
   check(await stateOf(page) === 'waiting', 'F12 disturbed the program');
+
+  // "Copiar texto" and Ctrl+Insert copy the page's text.
+  const text = await page.textContent('#page-text');
+  check(text.includes('Sarvelina'), `the page's text is "${text}"`);
+  for (const [how, copy] of [['#copy', () => page.click('#copy')],
+                             ['Ctrl+Insert', () => page.keyboard.press('Control+Insert')]]) {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await copy();
+    let copied = '';
+    for (let tries = 0; tries < 50 && copied !== text; tries += 1) {
+      copied = await page.evaluate(() => navigator.clipboard.readText());
+      if (copied !== text) await page.waitForTimeout(50);
+    }
+    check(copied === text, `${how} copied "${copied}"`);
+  }
+  check(await stateOf(page) === 'waiting', 'copying disturbed the program');
 
   // Shown at the 4:3 shape of its screen, crisp, the canvas itself still the page's size.
   const shape = await page.evaluate(() => {

@@ -12,7 +12,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # program under node.
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS=-fexceptions -flto" \
   -DCMAKE_EXE_LINKER_FLAGS=-flto "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" --target sarvelina-web
 total=0
 for file in "$build"/site/*; do
   size=$(gzip -9 -n <"$file" | wc -c)

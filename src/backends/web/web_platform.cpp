@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/shared/cp437_text.h"
+#include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
@@ -23,6 +24,8 @@ EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
 EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
   await new Promise(resolve => setTimeout(resolve, milliseconds));
 });
+// The page's text for the live region and the copy control.
+EM_JS(void, pageShowText, (const char* utf8, int length), { Module.page.showText(UTF8ToString(utf8, length)); });
 EM_JS(void, pageConsole, (const char* utf8, int length), { Module.page.console(UTF8ToString(utf8, length)); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
 
@@ -53,6 +56,14 @@ void WebPlatform::present(const Canvas& page) {
   pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
   drawn_ = true;
+  showText(page);
+}
+
+void WebPlatform::showText(const Canvas& page) {
+  std::string text = pageTextUtf8(page);
+  if (text == shownText_) return;
+  pageShowText(text.data(), static_cast<int>(text.size()));
+  shownText_ = std::move(text);
 }
 
 // The last page stays on the canvas, as the program left it; the page's
@@ -94,6 +105,7 @@ bool WebPlatform::takeRestart() {
   discardWaiting();
   // The next run draws on a page of its own.
   drawn_ = false;
+  shownText_.clear();
   return restart;
 }
 
@@ -110,6 +122,8 @@ KeyOutcome WebPlatform::keyDown(const KeyPress& press, std::string_view text) {
       return KeyOutcome::FullScreen;
     case KeyCommand::Kind::SavePicture:
       return KeyOutcome::Picture;
+    case KeyCommand::Kind::CopyText:
+      return KeyOutcome::CopyText;
     case KeyCommand::Kind::None:
       break;
   }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,7 @@ enum class KeyOutcome : int {
   Taken = 1,       // the program has it (a key or the break)
   FullScreen = 2,  // Alt+Enter: the script toggles full screen
   Picture = 3,     // F12: the script saves a picture of the page
+  CopyText = 4,    // Ctrl+Insert: the script copies the page's text
 };
 
 class WebPlatform : public Display, public Keyboard, public Console, public Clock {
@@ -66,6 +68,8 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
 
  private:
   void endIfRestarting();
+  // Hands the page's text to the live region when it has changed.
+  void showText(const Canvas& page);
 
   Platform platform_;
   // The page in RGBA bytes as the canvas takes them; drawn only when the
@@ -74,6 +78,7 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   std::vector<std::uint8_t> picture_;
   std::uint64_t drawnVersion_ = 0;
   bool drawn_ = false;
+  std::string shownText_;
 
   KeyQueue keys_;
   bool restart_ = false;

@@ -9,7 +9,7 @@
   const FILE_STORE = 'archivos';
   const KEY_BUFFER_BYTES = 128;
   // What the program did with a key (web_platform.h, KeyOutcome).
-  const IGNORED = 0, FULL_SCREEN = 2, PICTURE = 3;
+  const IGNORED = 0, FULL_SCREEN = 2, PICTURE = 3, COPY_TEXT = 4;
   // Keys that only change others; they reach the program with the key they change.
   const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
                              'ScrollLock', 'Fn', 'FnLock', 'Hyper', 'Super', 'Symbol', 'SymbolLock']);
@@ -18,6 +18,7 @@
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(canvas.width, canvas.height);
   const status = document.getElementById('status');
+  const pageText = document.getElementById('page-text');
   const fileList = document.getElementById('files');
   const uploadInput = document.getElementById('upload-file');
 
@@ -127,6 +128,11 @@
     picture.toBlob(blob => download(name, blob), 'image/png');
   }
 
+  function copyText() {
+    // No "?.": the build's minifier does not read it.
+    if (navigator.clipboard) navigator.clipboard.writeText(pageText.textContent).catch(() => {});
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.getElementById('screen').requestFullscreen().catch(() => {});
@@ -142,6 +148,7 @@
     const outcome = sendKey(event);
     if (outcome === FULL_SCREEN) toggleFullScreen();
     else if (outcome === PICTURE) savePicture();
+    else if (outcome === COPY_TEXT) copyText();
     else if (outcome !== IGNORED) arrived();
   });
 
@@ -157,6 +164,7 @@
     if (waiter) waiter();
     arrived();
   });
+  document.getElementById('copy').addEventListener('click', copyText);
   document.getElementById('upload').addEventListener('click', () => uploadInput.click());
   uploadInput.addEventListener('cancel', () => canvas.focus());
   uploadInput.addEventListener('change', async () => {
@@ -199,6 +207,7 @@
       setState('waiting');
       return new Promise(resolve => { wakeProgram = resolve; });
     },
+    showText(text) { pageText.textContent = text; },
     console(text) { console.log(text); },
     beep() {
       try {
