@@ -238,6 +238,13 @@ async function tourAt(browser, url, label) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  // Everything the page loads comes from where the page itself is.
+  const origin = new URL(url).origin;
+  const foreign = [];
+  page.on('request', request => {
+    const from = new URL(request.url());
+    if (!['data:', 'blob:'].includes(from.protocol) && from.origin !== origin) foreign.push(request.url());
+  });
   const cdp = await context.newCDPSession(page);
   await page.goto(url);
 
@@ -271,6 +278,7 @@ async function tourAt(browser, url, label) {
   if (await playSession(page, cdp, label, 'broken')) await checkEnded(page, `${label} broken`);
 
   check(errors.length === 0, `${label}: errors on the page: ${errors.join('; ')}`);
+  check(foreign.length === 0, `${label}: the page fetched ${foreign.join(', ')}`);
   await context.close();
 }
 
