@@ -10,8 +10,11 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Link-time optimisation takes a tenth off the wasm. Node 20's built-in
 # fetch breaks this Emscripten's loader when a build step runs a compiled
 # program under node.
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS=-fexceptions -flto" \
-  -DCMAKE_EXE_LINKER_FLAGS=-flto "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
+if ! log=$(emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS=-fexceptions -flto" \
+  -DCMAKE_EXE_LINKER_FLAGS=-flto "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" 2>&1); then
+  echo "$log"
+  exit 1
+fi
 cmake --build "$build" -j "$jobs" --target sarvelina-web
 total=0
 for file in "$build"/site/*; do
