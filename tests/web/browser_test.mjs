@@ -1,7 +1,8 @@
 // The browser program in Debian's Chromium, checked against the headless
 // runner. Every key is sent only once the page waits, and the runner gets the
 // same keys each behind a snapshot, so neither side types ahead; after every
-// key the canvas's pixels must equal the runner's snapshot exactly.
+// key the canvas's pixels must equal the runner's snapshot exactly, and the
+// page's text in its live region the runner's {text} of the same moment.
 //
 // Usage: node browser_test.mjs --site DIR --offline FILE --runner PATH
 // Prints the load time, the idle processor use and a closing count line.
@@ -30,8 +31,8 @@ for (const name of ['site', 'offline', 'runner']) {
 const chars = text => [...text];
 const SESSIONS = {
   // Every screen, ignored keys, browser shortcuts, typed values with editing
-  // keys (a refused one beeps), a refused line (the accented letter from a dead key, and a
-  // character typed with AltGr), a save and the end by key 9.
+  // keys (a refused one beeps), refused lines (the accented letter from a
+  // dead key, a character typed with AltGr), a save and the end by key 9.
   tour: [
     '2', '3', '4', '5', ' ', '1', '{F1}', 'x', '{F5}', '{Ctrl+R}', '{Ctrl+F}', '{Tab}', '{Esc}',
     '6', ...chars('22000'), '{Enter}',
