@@ -316,6 +316,13 @@ async function pageChecks(browser, url) {
   }
   check(await stateOf(page) === 'waiting', 'copying disturbed the program');
 
+  // A name no folder takes is refused, and the page says so.
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#upload')]);
+  await chooser.setFiles({ name: `${'a'.repeat(300)}.cir`, mimeType: 'text/plain', buffer: Buffer.from(' 1 ,') });
+  await page.waitForFunction(() => /No se puede/.test(document.getElementById('status').textContent), null,
+                             { timeout: 5000 }).catch(() => check(false, 'a refused upload was not reported'));
+  check(await page.locator('#files li').count() === 0, 'a refused upload was stored');
+
   // Shown at the 4:3 shape of its screen, crisp, the canvas itself still the page's size.
   const shape = await page.evaluate(() => {
     const canvas = document.getElementById('page');

@@ -29,11 +29,12 @@
   let database = null;     // null: storage refused, files last for the tab
   let notice = '';
   let endLine = '';
+  let refusedUpload = '';
   let audio = null;
   let tones = 0;           // beeps still sounding
 
   const setState = state => { canvas.dataset.state = state; };
-  const showStatus = () => { status.textContent = [endLine, notice].filter(Boolean).join(' '); };
+  const showStatus = () => { status.textContent = [endLine, notice, refusedUpload].filter(Boolean).join(' '); };
 
   // The program has something to do: it is busy until it waits again.
   function arrived() {
@@ -168,11 +169,16 @@
   document.getElementById('upload').addEventListener('click', () => uploadInput.click());
   uploadInput.addEventListener('cancel', () => canvas.focus());
   uploadInput.addEventListener('change', async () => {
+    refusedUpload = '';
     for (const file of uploadInput.files) {
       // The file keeps its own name, as the file menu can type it.
       const name = file.name;
       if (!name || name === '.' || name === '..' || name.includes('/') ||
-          new TextEncoder().encode(name).length > 255) continue;
+          new TextEncoder().encode(name).length > 255) {
+        refusedUpload = `No se puede guardar un archivo con el nombre «${name}».`;
+        showStatus();
+        continue;
+      }
       await storeFile(name, new Uint8Array(await file.arrayBuffer()));
     }
     uploadInput.value = '';
