@@ -3,10 +3,10 @@
 // that also accept one number per line or numbers between commas or blanks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/circuit_model.h"
 #include "platform/files.h"
@@ -32,8 +32,8 @@ std::string_view fileErrorMessage(FileError error);
 // The whole file text for slots 1 to 15: each slot's number text, " ", ",".
 std::string circuitFileText(const ParameterArray& parameters);
 
-// An open circuit file as readNumberItem sees it: byte-wise, with two bytes
-// of look-ahead, ending at the end of the file or at the first Ctrl+Z.
+// An open circuit file as readNumberItem sees it: read in large blocks, with
+// two bytes of look-ahead, ending at the end of the file or at the first Ctrl+Z.
 class CircuitFileReader {
  public:
   explicit CircuitFileReader(InputFile& file) : file_(file) {}
@@ -41,18 +41,26 @@ class CircuitFileReader {
   int peek(int ahead = 0);
   // Takes the next byte; -1 at the end.
   int take();
+  // Takes every byte before the first one of `stops`, or all up to the end,
+  // a block at a time.
+  void skipUntilAny(std::string_view stops);
 
  private:
+  // Reads more of the file behind the bytes still waiting; false at the end.
+  bool fill();
+
   InputFile& file_;
-  std::array<int, 2> waiting_{};
-  int waitingCount_ = 0;
+  std::vector<char> block_;
+  std::size_t next_ = 0;  // the waiting bytes are block_[next_, end_)
+  std::size_t end_ = 0;
   bool ended_ = false;
 };
 
 // The next number of the file, with the separator after it consumed. The end
 // of the file stops with "Input past end of file", a number too large for a
 // Single with "Overflow" (both as RuntimeError); text that is not a number
-// gives its leading number part, or 0.
+// gives its leading number part, or 0. An item of any length is read as it
+// streams past, never held whole.
 float readNumberItem(CircuitFileReader& file);
 
 // Asks for a name and writes slots 1 to 15 there (after bringing slots 1 to

@@ -21,19 +21,17 @@ constexpr double kSingleOverflow = 0x1.ffffffp127;
 
 // Walks the text over the blanks that may stand anywhere inside a number.
 // A blank becomes part of the number only when a later character is taken.
-class Reader {
+class TextSource final : public NumberSource {
  public:
-  explicit Reader(std::string_view text) : text_(text) { next_ = skipBlanks(0); }
+  explicit TextSource(std::string_view text) : text_(text) { next_ = skipBlanks(0); }
 
-  // The next character after any blanks, or '\0' at the end.
-  char peek() const { return next_ < text_.size() ? text_[next_] : '\0'; }
-  void take() {
+  char peek() override { return next_ < text_.size() ? text_[next_] : '\0'; }
+  void take() override {
     end_ = next_ + 1;
     next_ = skipBlanks(end_);
   }
-  // The character straight after the last one taken, with no blanks between.
-  char following() const { return end_ < text_.size() ? text_[end_] : '\0'; }
-  void takeFollowing() {
+  char following() override { return end_ < text_.size() ? text_[end_] : '\0'; }
+  void takeFollowing() override {
     ++end_;
     next_ = skipBlanks(end_);
   }
@@ -135,7 +133,10 @@ struct Body {
 };
 
 // After "&": "H" and hexadecimal digits, or "O" (or nothing) and octal digits.
-Body readRadixBody(Reader& reader) {
+// Only the significant digits are kept, and no more than can leave a number
+// within reach of a Single: more of them make it too large whatever they are.
+Body readRadixBody(NumberSource& reader) {
+  constexpr std::size_t kKeptRadixDigits = 64;
   bool hex = false;
   const char marker = reader.peek();
   if (marker == 'H' || marker == 'h') {
@@ -145,14 +146,23 @@ Body readRadixBody(Reader& reader) {
     reader.take();
   }
   std::string digits;
+  bool anyDigit = false;
+  bool tooMany = false;
   while (hex ? isHexDigit(reader.peek()) : isOctalDigit(reader.peek())) {
-    digits += reader.peek();
+    const char digit = reader.peek();
+    anyDigit = true;
+    if (digits.size() == kKeptRadixDigits) {
+      tooMany = true;
+    } else if (!digits.empty() || digit != '0') {
+      digits += digit;
+    }
     reader.take();
   }
-  return {hexToDouble(hex ? digits : octalToHex(digits)), !digits.empty(), true};
+  const double value = tooMany ? HUGE_VAL : hexToDouble(hex ? digits : octalToHex(digits));
+  return {value, anyDigit, true};
 }
 
-Body readDecimalBody(Reader& reader) {
+Body readDecimalBody(NumberSource& reader) {
   DecimalDigits digits;
   bool point = false;
   for (;;) {
@@ -196,7 +206,13 @@ bool fitsMark(char mark, double value) {
 }  // namespace
 
 NumberScan scanNumber(std::string_view text) {
-  Reader reader(text);
+  TextSource source(text);
+  NumberScan scan = scanNumber(source);
+  scan.length = source.length();
+  return scan;
+}
+
+NumberScan scanNumber(NumberSource& reader) {
   bool negative = false;
   if (reader.peek() == '+' || reader.peek() == '-') {
     negative = reader.peek() == '-';
@@ -223,7 +239,6 @@ NumberScan scanNumber(std::string_view text) {
       }
     }
   }
-  scan.length = reader.length();
   // Too large is the first fault of a number, whatever mark follows it.
   if (std::fabs(value) >= kSingleOverflow) {
     scan.outcome = NumberScan::Outcome::Overflow;

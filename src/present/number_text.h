@@ -46,4 +46,24 @@ struct NumberScan {
 // rounding are only checked for being zero.
 NumberScan scanNumber(std::string_view text);
 
+// The characters of a number as the grammar walks them, from a text in
+// memory or from a stream that is never held whole.
+class NumberSource {
+ public:
+  virtual ~NumberSource() = default;
+  // The next character after any blanks, or '\0' at the end.
+  virtual char peek() = 0;
+  // Takes the character peek gave.
+  virtual void take() = 0;
+  // The character straight after the last one taken, with no blanks
+  // between (a blank if there are some), or '\0' at the end.
+  virtual char following() = 0;
+  // Takes the character following gave.
+  virtual void takeFollowing() = 0;
+};
+
+// The same reading as scanNumber, from a source of any length, in bounded
+// memory; what the number took is the source's to know, so length stays 0.
+NumberScan scanNumber(NumberSource& source);
+
 }  // namespace sarvelina

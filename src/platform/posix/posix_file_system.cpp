@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <utility>
@@ -149,6 +151,26 @@ class PosixInputFile : public InputFile {
   int readByte() override {
     if (next_ == end_ && !refill()) return -1;
     return buffer_[next_++];
+  }
+
+  // What is buffered first, then straight from the file into the caller's block.
+  std::size_t read(char* into, std::size_t size) override {
+    if (next_ < end_) {
+      const std::size_t count = std::min(size, end_ - next_);
+      std::memcpy(into, buffer_.data() + next_, count);
+      next_ += count;
+      return count;
+    }
+    while (!ended_ && size > 0) {
+      const ssize_t got = ::read(fd_.get(), into, size);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        failErrno(errno);
+      }
+      ended_ = got == 0;
+      return static_cast<std::size_t>(got);
+    }
+    return 0;
   }
 
  private:
