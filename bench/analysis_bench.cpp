@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "analysis/analysis_screens.h"
-#include "analysis/operating_point.h"
+#include "model/operating_point.h"
 #include "bench_program.h"
 
 namespace sarvelina {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "core/application.h"
-#include "platform/test_platform.h"
+#include "model/application.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/checked_run.h"
+#include "testing/checked_run.h"
 #include "entry/circuit_file.h"
 #include "fuzz_check.h"
-#include "platform/memory_file_system.h"
-#include "present/program_end.h"
+#include "testing/memory_file_system.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 namespace {

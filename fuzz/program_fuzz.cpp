@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/checked_run.h"
+#include "testing/checked_run.h"
 #include "fuzz_check.h"
 #include "platform/files.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/cp437.h"
-#include "platform/headless/script.h"
+#include "backends/shared/cp437.h"
+#include "backends/headless/script.h"
 
 namespace sarvelina {
 namespace {

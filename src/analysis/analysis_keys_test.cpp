@@ -4,14 +4,14 @@
 #include <cctype>
 #include <string>
 
-#include "analysis/expected_pages.h"
-#include "analysis/operating_point.h"
-#include "core/application.h"
+#include "testing/expected_pages.h"
+#include "model/operating_point.h"
+#include "model/application.h"
 #include "diagrams/schematic_screens.h"
-#include "platform/headless/scratch_directory.h"
-#include "platform/headless/script_runner.h"
-#include "platform/headless/snapshot.h"
-#include "platform/test_platform.h"
+#include "testing/scratch_directory.h"
+#include "testing/run_script.h"
+#include "backends/headless/snapshot.h"
+#include "testing/test_platform.h"
 #include "present/text.h"
 
 namespace sarvelina {

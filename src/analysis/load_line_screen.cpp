@@ -4,10 +4,10 @@
 #include <array>
 
 #include "analysis/analysis_screens.h"
-#include "analysis/exact_arithmetic.h"
-#include "analysis/operating_point.h"
+#include "model/exact_arithmetic.h"
+#include "model/operating_point.h"
 #include "analysis/page_steps.h"
-#include "core/application.h"
+#include "model/application.h"
 
 namespace sarvelina {
 

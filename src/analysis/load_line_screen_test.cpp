@@ -4,11 +4,11 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
-#include "analysis/exact_arithmetic.h"
-#include "analysis/expected_pages.h"
-#include "analysis/operating_point.h"
-#include "core/started_program.h"
-#include "present/program_end.h"
+#include "model/exact_arithmetic.h"
+#include "testing/expected_pages.h"
+#include "model/operating_point.h"
+#include "testing/started_program.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 namespace {

@@ -1,6 +1,6 @@
 #include "analysis/page_steps.h"
 
-#include "core/overloaded.h"
+#include "present/overloaded.h"
 #include "present/text.h"
 
 namespace sarvelina::analysis {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "analysis/analysis_screens.h"
-#include "analysis/operating_point.h"
+#include "model/operating_point.h"
 #include "analysis/page_steps.h"
-#include "core/application.h"
+#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
-#include "analysis/exact_arithmetic.h"
-#include "analysis/expected_pages.h"
-#include "analysis/operating_point.h"
-#include "core/started_program.h"
+#include "model/exact_arithmetic.h"
+#include "testing/expected_pages.h"
+#include "model/operating_point.h"
+#include "testing/started_program.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 namespace {

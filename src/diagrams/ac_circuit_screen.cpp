@@ -1,4 +1,4 @@
-#include "core/application.h"
+#include "model/application.h"
 #include "diagrams/drawing_list.h"
 #include "diagrams/schematic_screens.h"
 

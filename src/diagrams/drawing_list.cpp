@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/application.h"
-#include "core/menu.h"
-#include "core/overloaded.h"
+#include "model/application.h"
+#include "diagrams/menu_banner.h"
+#include "present/overloaded.h"
 #include "present/text.h"
 
 namespace sarvelina::drawing {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <variant>
 
-#include "core/circuit_model.h"
-#include "core/startup.h"
+#include "model/circuit_model.h"
+#include "model/startup.h"
 #include "present/canvas.h"
 
 namespace sarvelina {

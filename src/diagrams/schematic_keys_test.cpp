@@ -8,11 +8,12 @@
 
 #include <unistd.h>
 
-#include "core/application.h"
-#include "diagrams/expected_schematics.h"
-#include "platform/headless/script_runner.h"
-#include "platform/headless/snapshot.h"
-#include "platform/test_platform.h"
+#include "model/application.h"
+#include "program/run_program.h"
+#include "testing/expected_schematics.h"
+#include "testing/run_script.h"
+#include "backends/headless/snapshot.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/started_program.h"
-#include "diagrams/expected_schematics.h"
+#include "testing/started_program.h"
+#include "testing/expected_schematics.h"
 #include "present/text.h"
 
 namespace sarvelina {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "core/application.h"
+#include "model/application.h"
 #include "present/format_number.h"
 #include "present/keyboard.h"
 #include "present/number_text.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 #include "present/text.h"
 
 namespace sarvelina {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/circuit_model.h"
+#include "model/circuit_model.h"
 #include "platform/files.h"
 
 namespace sarvelina {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/circuit_model.h"
-#include "platform/memory_file_system.h"
-#include "present/program_end.h"
+#include "model/circuit_model.h"
+#include "testing/memory_file_system.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 namespace {

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "model/application.h"
+#include "program/run_program.h"
 #include "entry/circuit_file.h"
-#include "platform/headless/scratch_directory.h"
-#include "platform/headless/script_runner.h"
-#include "platform/memory_file_system.h"
-#include "platform/test_platform.h"
+#include "testing/scratch_directory.h"
+#include "testing/run_script.h"
+#include "testing/memory_file_system.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 namespace {

@@ -1,7 +1,6 @@
 #include <string>
 
-#include "core/application.h"
-#include "diagrams/schematic_screens.h"
+#include "model/application.h"
 #include "entry/circuit_file.h"
 #include "entry/entry_screens.h"
 #include "present/keyboard.h"
@@ -53,7 +52,6 @@ void FileMenu(Application& app) {
     case Choice::Leave:
       break;
   }
-  CompleteCircuitScreen(app);
 }
 
 }  // namespace sarvelina

@@ -1,8 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/application.h"
-#include "diagrams/schematic_screens.h"
+#include "model/application.h"
 #include "entry/entry_screens.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
@@ -73,7 +72,6 @@ bool askValues(Application& app) {
 void ValueEntryForm(Application& app) {
   while (!askValues(app)) {
   }
-  CompleteCircuitScreen(app);
 }
 
 }  // namespace sarvelina

@@ -13,7 +13,7 @@
 #endif
 
 #include "present/font.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 

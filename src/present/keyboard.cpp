@@ -5,7 +5,7 @@
 
 #include "present/line_editor.h"
 #include "present/number_text.h"
-#include "present/program_end.h"
+#include "present/stops.h"
 #include "present/terminal.h"
 #include "present/text.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/test_platform.h"
+#include "testing/test_platform.h"
 #include "present/terminal.h"
-#include "present/test_screen.h"
+#include "testing/test_screen.h"
 #include "present/text.h"
 
 namespace sarvelina {

@@ -5,7 +5,7 @@
 
 #include "present/canvas.h"
 #include "present/keyboard.h"
-#include "present/program_end.h"
+#include "present/stops.h"
 #include "present/terminal.h"
 #include "present/text.h"
 

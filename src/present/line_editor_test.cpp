@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/test_platform.h"
+#include "testing/test_platform.h"
 #include "present/terminal.h"
-#include "present/test_screen.h"
+#include "testing/test_screen.h"
 #include "present/text.h"
 
 namespace sarvelina {

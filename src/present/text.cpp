@@ -5,7 +5,7 @@
 
 #include "present/canvas.h"
 #include "present/format_number.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 

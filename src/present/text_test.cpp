@@ -7,7 +7,7 @@
 
 #include "present/canvas.h"
 #include "present/font.h"
-#include "present/program_end.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 namespace {

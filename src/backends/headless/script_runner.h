@@ -1,0 +1,37 @@
+// The headless runner: keys come from a script, the page goes out as indexed
+// PNG snapshots. Tests, benchmarks and people who want pictures use it.
+//
+// Command line: sarvelina-script [--out DIR] SCRIPT, SCRIPT a file or "-"
+// for standard input, DIR (default ".") an existing directory. Standard
+// output carries exactly what the program writes to its console. Exit
+// status: the program's own (0) when it ends by itself, 3 when the script
+// is used up first, 2 for a bad call or script (nothing is run), 1 when a
+// snapshot cannot be written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace sarvelina {
+
+struct ScriptResult {
+  int status = 0;      // the program's exit status (3: the script ran out)
+  std::string output;  // what the program wrote to the console
+};
+
+// Runs the program in this process on a script (the runner's script
+// language), with its circuit files on `files`; snapshots and end.png go to
+// outDir. A script error or a missing
+// outDir throws std::invalid_argument with the message the command line
+// would print, before anything runs; a snapshot that cannot be written
+// throws std::runtime_error.
+ScriptResult runScript(std::string_view script, const std::string& outDir, ProgramMain program,
+                       FileSystem& files);
+
+// The sarvelina-script command line: [--out DIR] SCRIPT.
+int scriptMain(int argc, char** argv, ProgramMain program, FileSystem& files);
+
+}  // namespace sarvelina

@@ -1,0 +1,179 @@
+#include "backends/png/indexed_png.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <stdexcept>
+
+#include "backends/png/png_errors.h"
+
+namespace sarvelina {
+
+namespace {
+
+// Made before the setjmp, so that a jump back still frees the structures.
+struct WriteHandles {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~WriteHandles() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+// Everything libpng reads, prepared beforehand so that nothing with a
+// destructor is made between the setjmp and the end of the libpng calls.
+struct EncodeJob {
+  const IndexedImage* image = nullptr;
+  std::vector<png_bytep> rows;
+  std::array<png_color, 16> palette{};
+  std::vector<png_text> texts;
+  std::string* out = nullptr;
+  char message[kPngMessageSize] = "";
+};
+
+void appendToString(png_structp png, png_bytep bytes, png_size_t length) {
+  auto* const out = static_cast<std::string*>(png_get_io_ptr(png));
+  try {
+    out->append(reinterpret_cast<const char*>(bytes), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+void flushNothing(png_structp) {}
+
+bool encode(EncodeJob& job) {
+  WriteHandles handles;
+  handles.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job.message, onPngError, onPngWarning);
+  if (handles.png == nullptr) return false;
+  handles.info = png_create_info_struct(handles.png);
+  if (handles.info == nullptr) return false;
+  png_structp png = handles.png;
+  png_infop info = handles.info;
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, job.out, appendToString, flushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(job.image->width), static_cast<png_uint_32>(job.image->height),
+               job.image->bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, job.palette.data(), static_cast<int>(job.palette.size()));
+  if (!job.texts.empty()) png_set_text(png, info, job.texts.data(), static_cast<int>(job.texts.size()));
+  png_write_info(png, info);
+  png_set_packing(png);  // the rows hold one index per byte
+  png_write_image(png, job.rows.data());
+  png_write_end(png, info);
+  return true;
+}
+
+[[noreturn]] void failWith(const std::string& what, const std::string& path) {
+  throw std::runtime_error(what + ": " + path);
+}
+
+// An open descriptor, closed on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, so that a failing close is seen; returns false on failure.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Writes the bytes to a new file beside the target and renames it into
+// place, so that a reader sees the old file or the whole new one.
+void replaceFile(const std::string& path, const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::random_device random;
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temporary = (directory / ("." + target.stem().string() + "." + suffix + target.extension().string() + ".tmp")).string();
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) failWith(std::string("cannot create ") + std::strerror(errno), temporary);
+  }
+  if (fd < 0) failWith("cannot create a temporary file beside", path);
+  Descriptor file(fd);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string reason = std::strerror(errno);
+      ::unlink(temporary.c_str());
+      failWith("cannot write (" + reason + ")", temporary);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (!file.close()) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    failWith("cannot write (" + reason + ")", temporary);
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    failWith("cannot rename (" + reason + ") to", path);
+  }
+}
+
+}  // namespace
+
+std::string encodeIndexedPng(const IndexedImage& image, const std::string_view subject) {
+  const std::size_t width = image.width > 0 ? static_cast<std::size_t>(image.width) : 0;
+  const std::size_t height = image.height > 0 ? static_cast<std::size_t>(image.height) : 0;
+  if (width == 0 || height == 0 || image.indices.size() != width * height) {
+    throw std::invalid_argument("the indices do not fill a " + std::to_string(image.width) + " x " +
+                                std::to_string(image.height) + " image");
+  }
+  EncodeJob job;
+  job.image = &image;
+  job.rows.resize(height);
+  for (std::size_t y = 0; y < height; ++y) {
+    // libpng only reads the rows; its interface is not const-correct.
+    job.rows[y] = const_cast<png_bytep>(image.indices.data() + y * width);
+  }
+  for (std::size_t v = 0; v < job.palette.size(); ++v) {
+    const std::uint32_t rgb = image.palette[v];
+    job.palette[v] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                               static_cast<png_byte>(rgb)};
+  }
+  job.texts.resize(image.texts.size());
+  for (std::size_t i = 0; i < job.texts.size(); ++i) {
+    // As with the rows, libpng only reads the keys and texts.
+    job.texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    job.texts[i].key = const_cast<png_charp>(image.texts[i].first.c_str());
+    job.texts[i].text = const_cast<png_charp>(image.texts[i].second.c_str());
+    job.texts[i].text_length = image.texts[i].second.size();
+  }
+  std::string out;
+  job.out = &out;
+  if (!encode(job)) {
+    throw std::runtime_error("cannot encode the " + std::string(subject) + ": " + job.message);
+  }
+  return out;
+}
+
+void writeIndexedPng(const IndexedImage& image, const std::string_view subject, const std::string& path) {
+  replaceFile(path, encodeIndexedPng(image, subject));
+}
+
+}  // namespace sarvelina

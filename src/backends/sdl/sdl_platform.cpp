@@ -1,0 +1,368 @@
+#include "backends/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+#include "backends/shared/cp437_text.h"
+#include "backends/shared/key_map.h"
+#include "backends/shared/page_view.h"
+#include "backends/sdl/picture_file.h"
+#include "present/canvas.h"
+#include "platform/program_end.h"
+
+namespace sarvelina {
+
+namespace {
+
+// How long one idle look waits for an event when nothing else is due. Any
+// event ends the wait at once, so this only bounds how often an untouched
+// window wakes up.
+constexpr std::chrono::milliseconds kIdleWait{500};
+// While the sound device is open, the idle wait comes back this often to
+// let it go once the beeps are over.
+constexpr std::chrono::milliseconds kBeepCheck{100};
+
+PhysicalKey physicalKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_RETURN: return PhysicalKey::Enter;
+    case SDL_SCANCODE_RETURN2: return PhysicalKey::Enter;
+    case SDL_SCANCODE_ESCAPE: return PhysicalKey::Escape;
+    case SDL_SCANCODE_BACKSPACE: return PhysicalKey::Backspace;
+    case SDL_SCANCODE_TAB: return PhysicalKey::Tab;
+    case SDL_SCANCODE_F1: return PhysicalKey::F1;
+    case SDL_SCANCODE_F2: return PhysicalKey::F2;
+    case SDL_SCANCODE_F3: return PhysicalKey::F3;
+    case SDL_SCANCODE_F4: return PhysicalKey::F4;
+    case SDL_SCANCODE_F5: return PhysicalKey::F5;
+    case SDL_SCANCODE_F6: return PhysicalKey::F6;
+    case SDL_SCANCODE_F7: return PhysicalKey::F7;
+    case SDL_SCANCODE_F8: return PhysicalKey::F8;
+    case SDL_SCANCODE_F9: return PhysicalKey::F9;
+    case SDL_SCANCODE_F10: return PhysicalKey::F10;
+    case SDL_SCANCODE_F11: return PhysicalKey::F11;
+    case SDL_SCANCODE_F12: return PhysicalKey::F12;
+    case SDL_SCANCODE_HOME: return PhysicalKey::Home;
+    case SDL_SCANCODE_END: return PhysicalKey::End;
+    case SDL_SCANCODE_PAGEUP: return PhysicalKey::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return PhysicalKey::PageDown;
+    case SDL_SCANCODE_UP: return PhysicalKey::Up;
+    case SDL_SCANCODE_DOWN: return PhysicalKey::Down;
+    case SDL_SCANCODE_LEFT: return PhysicalKey::Left;
+    case SDL_SCANCODE_RIGHT: return PhysicalKey::Right;
+    case SDL_SCANCODE_INSERT: return PhysicalKey::Insert;
+    case SDL_SCANCODE_DELETE: return PhysicalKey::Delete;
+    case SDL_SCANCODE_PAUSE: return PhysicalKey::Pause;
+    case SDL_SCANCODE_KP_0: return PhysicalKey::Keypad0;
+    case SDL_SCANCODE_KP_1: return PhysicalKey::Keypad1;
+    case SDL_SCANCODE_KP_2: return PhysicalKey::Keypad2;
+    case SDL_SCANCODE_KP_3: return PhysicalKey::Keypad3;
+    case SDL_SCANCODE_KP_4: return PhysicalKey::Keypad4;
+    case SDL_SCANCODE_KP_5: return PhysicalKey::Keypad5;
+    case SDL_SCANCODE_KP_6: return PhysicalKey::Keypad6;
+    case SDL_SCANCODE_KP_7: return PhysicalKey::Keypad7;
+    case SDL_SCANCODE_KP_8: return PhysicalKey::Keypad8;
+    case SDL_SCANCODE_KP_9: return PhysicalKey::Keypad9;
+    case SDL_SCANCODE_KP_PERIOD: return PhysicalKey::KeypadPeriod;
+    case SDL_SCANCODE_KP_ENTER: return PhysicalKey::KeypadEnter;
+    default: return PhysicalKey::Other;
+  }
+}
+
+KeyPress describe(const SDL_KeyboardEvent& event) {
+  KeyPress press;
+  press.key = physicalKey(event.keysym.scancode);
+  const SDL_Keycode sym = event.keysym.sym;
+  if (sym >= 0x20 && sym < 0x7F) {
+    press.character = static_cast<char>(sym >= 'A' && sym <= 'Z' ? sym - 'A' + 'a' : sym);
+  } else if (event.keysym.scancode >= SDL_SCANCODE_A && event.keysym.scancode <= SDL_SCANCODE_Z) {
+    // A layout whose letters are not Latin still has Ctrl+C and Alt+X: the
+    // key's position names the letter.
+    press.character = static_cast<char>('a' + (event.keysym.scancode - SDL_SCANCODE_A));
+  }
+  const Uint16 mod = event.keysym.mod;
+  press.shift = (mod & KMOD_SHIFT) != 0;
+  press.ctrl = (mod & KMOD_CTRL) != 0;
+  press.alt = (mod & KMOD_LALT) != 0;
+  press.numLock = (mod & KMOD_NUM) != 0;
+  press.repeat = event.repeat != 0;
+  return press;
+}
+
+[[noreturn]] void unavailable(const char* step) { throw WindowUnavailable{std::string(step) + ": " + SDL_GetError()}; }
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *this, files} {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+  const WindowSize size = defaultWindowSize(usable.w, usable.h);
+  window_.reset(SDL_CreateWindow("Sarvelina", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) unavailable("cannot create the window");
+  SDL_SetWindowMinimumSize(window_.get(), kShownWidth / 2, kShownHeight / 2);
+
+  // A small page shown only when it changes needs no graphics driver: the
+  // plain software renderer starts faster and holds far less memory. Where
+  // the system offers no window surface for it, any renderer will do.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) unavailable("cannot draw in the window");
+  // The page's colours are written as 0xFFRRGGBB, which both of these
+  // formats read alike; matching the window's saves a conversion per frame.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_.get());
+  textureFormat_ = windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  makeTexture();
+  if (!texture_) unavailable("cannot make the page's texture");
+
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
+    frameInterval_ = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
+  }
+  // Black until the program shows its first page.
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderPresent(renderer_.get());
+  SDL_StartTextInput();
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+void SdlPlatform::makeTexture() {
+  texture_.reset();
+  if (!renderer_) return;
+  texture_.reset(
+      SDL_CreateTexture(renderer_.get(), textureFormat_, SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight));
+  if (!texture_) return;
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  // Every page pixel is opaque: copied as it is, never blended.
+  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+}
+
+// ---- Display ----
+
+void SdlPlatform::present(const Canvas& page) {
+  page_ = &page;
+  showIfDue();
+}
+
+void SdlPlatform::giveBack(const Canvas&) {
+  page_ = nullptr;
+  SDL_StopTextInput();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void SdlPlatform::showIfDue() {
+  if (!framePending()) return;
+  if (Time::now() < nextFrameTime()) return;  // idle() comes back for it in time
+  render();
+}
+
+bool SdlPlatform::framePending() const {
+  if (page_ == nullptr || !renderer_ || !texture_) return false;
+  return !uploaded_ || page_->version() != uploadedVersion_ || frameStale_;
+}
+
+void SdlPlatform::render() {
+  if (!uploaded_ || page_->version() != uploadedVersion_) {
+    pageToArgb(*page_, frame_);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kPageWidth * static_cast<int>(sizeof(std::uint32_t)));
+    uploadedVersion_ = page_->version();
+    uploaded_ = true;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const ViewRect view = pageViewport(width, height);
+  const SDL_Rect target{view.x, view.y, view.w, view.h};
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  SDL_RenderPresent(renderer_.get());
+  lastFrame_ = Time::now();
+  frameStale_ = false;
+}
+
+// ---- Keyboard ----
+
+KeyEvent SdlPlatform::take() {
+  pumpEvents();
+  endIfClosed();
+  if (breakWaiting_) {
+    breakWaiting_ = false;
+    return KeyEvent{KeyEvent::Kind::Break, {}};
+  }
+  if (keys_.empty()) return {};
+  KeyEvent event = std::move(keys_.front());
+  keys_.pop_front();
+  return event;
+}
+
+void SdlPlatform::discardWaiting() {
+  pumpEvents();
+  keys_.clear();
+  breakWaiting_ = false;
+}
+
+void SdlPlatform::idle() {
+  beeper_.settle();
+  const Time::time_point now = Time::now();
+  Time::time_point deadline = now + kIdleWait;
+  if (framePending()) {
+    deadline = std::min(deadline, nextFrameTime());
+  }
+  if (beeper_.active()) deadline = std::min(deadline, now + kBeepCheck);
+  waitEvents(deadline);
+  showIfDue();
+  endIfClosed();
+}
+
+void SdlPlatform::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+void SdlPlatform::waitEvents(Time::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Time::now()).count();
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<decltype(left)>(left, 0))) != 0) {
+    handle(event);
+    pumpEvents();
+  }
+}
+
+void SdlPlatform::endIfClosed() const {
+  if (closed_) throw ProgramEnd{0};
+}
+
+void SdlPlatform::handle(const SDL_Event& event) {
+  // A press and the text it types arrive as neighbouring events; a text
+  // that does not follow its press directly (composed, or from an input
+  // method) is always taken.
+  const bool dropText = dropNextText_;
+  dropNextText_ = false;
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+          SDL_DisplayMode mode{};
+          if (window_ && SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
+            frameInterval_ = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
+          }
+          frameStale_ = true;
+          break;
+        }
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          frameStale_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost its textures: make the page's again.
+      makeTexture();
+      uploaded_ = false;
+      frameStale_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      frameStale_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (!dropText) handleText(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+  const KeyPress press = describe(key);
+  const KeyCommand command = commandForKeyPress(press);
+  // Only character keys type text along with their command (Alt+A, Ctrl+A).
+  dropNextText_ = command.kind != KeyCommand::Kind::None && press.key == PhysicalKey::Other;
+  switch (command.kind) {
+    case KeyCommand::Kind::None:
+      break;
+    case KeyCommand::Kind::Key:
+      keys_.push_back(KeyEvent{KeyEvent::Kind::Key, command.code});
+      break;
+    case KeyCommand::Kind::Break:
+      breakWaiting_ = true;
+      break;
+    case KeyCommand::Kind::ToggleFullScreen:
+      toggleFullScreen();
+      break;
+    case KeyCommand::Kind::SavePicture:
+      savePictureOfPage();
+      break;
+  }
+}
+
+void SdlPlatform::handleText(const char* utf8) {
+  for (const char code : typedTextToCp437(utf8)) keys_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
+}
+
+void SdlPlatform::toggleFullScreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  }
+  frameStale_ = true;
+}
+
+void SdlPlatform::savePictureOfPage() {
+  if (page_ == nullptr) return;
+  try {
+    savePicture(*page_, ".", std::time(nullptr));
+  } catch (const std::exception& error) {
+    // Nothing goes on the page: the page belongs to the program.
+    std::fprintf(stderr, "sarvelina: %s\n", error.what());
+  }
+}
+
+// ---- Console ----
+
+void SdlPlatform::write(std::string_view text) {
+  const std::string utf8 = cp437ToUtf8(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fflush(stderr);
+}
+
+void SdlPlatform::beep() { beeper_.beep(); }
+
+// ---- Clock ----
+
+void SdlPlatform::pause(int milliseconds) {
+  const Time::time_point end = Time::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+  while (Time::now() < end) {
+    Time::time_point deadline = end;
+    if (framePending()) {
+      deadline = std::min(deadline, std::max(nextFrameTime(), Time::now()));
+    }
+    waitEvents(deadline);
+    showIfDue();
+    endIfClosed();
+  }
+}
+
+}  // namespace sarvelina

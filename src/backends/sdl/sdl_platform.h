@@ -1,0 +1,101 @@
+// The window backend: the page in a resizable SDL window, the keyboard from
+// the window's events, the console on standard error, beeps through SDL audio.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "backends/sdl/beeper.h"
+#include "present/canvas.h"
+
+namespace sarvelina {
+
+// Thrown when the window cannot be made at all.
+struct WindowUnavailable {
+  std::string reason;
+};
+
+class SdlPlatform : public Display, public Keyboard, public Console, public Clock {
+ public:
+  // Opens the window (SDL's video must be initialised); throws WindowUnavailable.
+  explicit SdlPlatform(FileSystem& files);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  Platform& platform() { return platform_; }
+
+  // Display
+  void present(const Canvas& page) override;
+  void giveBack(const Canvas& page) override;
+  // Keyboard
+  KeyEvent take() override;
+  void discardWaiting() override;
+  void idle() override;
+  // Console
+  void write(std::string_view text) override;
+  void beep() override;
+  // Clock
+  void pause(int milliseconds) override;
+
+ private:
+  using Time = std::chrono::steady_clock;
+
+  struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+
+  // Takes every event SDL holds now.
+  void pumpEvents();
+  // Waits for an event until the deadline and handles it (and any that follow).
+  void waitEvents(Time::time_point deadline);
+  void handle(const SDL_Event& event);
+  void handleKeyDown(const SDL_KeyboardEvent& key);
+  void handleText(const char* utf8);
+  void makeTexture();
+  void toggleFullScreen();
+  void savePictureOfPage();
+  // Shows the page now if it is due: something changed and the last frame
+  // is at least one display refresh old.
+  void showIfDue();
+  // Something is new since the last frame.
+  bool framePending() const;
+  void render();
+  void endIfClosed() const;
+  Time::time_point nextFrameTime() const { return lastFrame_ + frameInterval_; }
+
+  Platform platform_;
+  std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Beeper beeper_;
+
+  // The page last handed to present(): the program's own, alive for the run.
+  const Canvas* page_ = nullptr;
+  // The page in colour, as it goes to the texture.
+  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(std::size_t{kPageWidth} * kPageHeight);
+  std::uint64_t uploadedVersion_ = 0;
+  bool uploaded_ = false;        // the texture holds some version of the page
+  bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
+  Time::time_point lastFrame_{};
+  Time::duration frameInterval_ = std::chrono::microseconds(16667);
+
+  std::deque<KeyEvent> keys_;
+  bool breakWaiting_ = false;
+  // A character key that became a command (Alt+A) may still deliver its
+  // character as text in the very next event; that text is dropped.
+  bool dropNextText_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace sarvelina

@@ -1,0 +1,56 @@
+#include "backends/sdl/window_main.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "backends/sdl/sdl_platform.h"
+
+namespace sarvelina {
+
+namespace {
+
+// SDL from SDL_Init to SDL_Quit.
+class SdlSession {
+ public:
+  SdlSession() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+}  // namespace
+
+int windowMain(const ProgramMain program, FileSystem& files) {
+  SDL_SetMainReady();
+  // A teaching tool left open must not keep the screen saver away, nor turn
+  // off the desktop's compositor; the page is scaled without smoothing.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer draws straight into the window's own surface
+  // rather than through a hidden graphics-driver texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SdlSession sdl;
+  if (!sdl.ok()) {
+    std::fprintf(stderr, "sarvelina: cannot open the window: %s\n", SDL_GetError());
+    return 1;
+  }
+  try {
+    SdlPlatform window(files);
+    return program(window.platform());
+  } catch (const WindowUnavailable& error) {
+    std::fprintf(stderr, "sarvelina: %s\n", error.reason.c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sarvelina: %s\n", error.what());
+  }
+  return 1;
+}
+
+}  // namespace sarvelina

@@ -1,0 +1,40 @@
+#include "program/run_program.h"
+
+#include "model/application.h"
+#include "program/menu.h"
+#include "diagrams/schematic_screens.h"
+#include "present/stops.h"
+
+namespace sarvelina {
+
+namespace {
+
+[[noreturn]] void run(Application& app) {
+  try {
+    startUp(app);
+    CompleteCircuitScreen(app);
+    runKeyLoop(app);
+  } catch (const RuntimeError& error) {
+    fatalStop(app.terminal, error.message(), app.terminal.section, error.site());
+  }
+}
+
+}  // namespace
+
+int runProgram(Platform& platform) {
+  Application app(platform);
+  return runProgram(app);
+}
+
+int runProgram(Application& app) {
+  int status = 0;
+  try {
+    run(app);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  app.terminal.platform.display.giveBack(app.terminal.canvas);
+  return status;
+}
+
+}  // namespace sarvelina
