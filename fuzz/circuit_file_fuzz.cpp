@@ -38,6 +38,7 @@ namespace sarvelina {
 namespace {
 
 using fuzz::fail;
+using fuzz::shown;
 
 // Counts the reads, and refuses any read after the end has been reported.
 class CountingFile : public InputFile {
@@ -129,20 +130,6 @@ bool picked(const std::string& contents) {
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string shown(std::string_view text) {
-  std::string out;
-  for (const char c : text.substr(0, 80)) {
-    if (c >= 32 && c < 127) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-      out += hex;
-    }
-  }
-  return text.size() > 80 ? out + "... (" + std::to_string(text.size()) + " bytes)" : out;
-}
 
 // What reading an item's text must give: its value, or the stop "Overflow".
 struct ItemReading {

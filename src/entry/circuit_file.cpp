@@ -25,14 +25,15 @@ constexpr int kEndOfFileMark = 26;  // Ctrl+Z: nothing after it is read
 constexpr std::size_t kFirstBlock = 4 * 1024;
 constexpr std::size_t kLargestBlock = 1024 * 1024;
 
-// The bytes that end an item: blank, comma, carriage return, line feed.
+// The bytes that end an item: blank, comma, carriage return, line feed
+// (isItemEnd says the same, with the end of the file).
 constexpr std::string_view kItemEnds = " ,\r\n";
 
 [[noreturn]] void fileStop(const FileFailure& failure, std::uint16_t site) {
   throw RuntimeError(std::string(fileErrorMessage(failure.error)), site);
 }
 
-bool isItemEnd(int c) { return c == -1 || kItemEnds.find(static_cast<char>(c)) != std::string_view::npos; }
+bool isItemEnd(int c) { return c == -1 || c == ' ' || c == ',' || c == '\r' || c == '\n'; }
 
 // One item of the file as the number grammar reads it, straight from the
 // stream: tabs are the blanks that may stand inside a number, and the item
@@ -47,8 +48,8 @@ class ItemSource final : public NumberSource {
     }
     return next();
   }
+  // The grammar always peeks first, so any tabs before the character are gone.
   void take() override {
-    peek();
     file_.take();
     blankSkipped_ = false;
   }
@@ -166,18 +167,11 @@ bool CircuitFileReader::fill() {
   return got > 0;
 }
 
-int CircuitFileReader::peek(int ahead) {
-  const auto place = static_cast<std::size_t>(ahead);
+int CircuitFileReader::peekPastBlock(std::size_t place) {
   while (end_ - next_ <= place) {
     if (!fill()) return -1;
   }
   return static_cast<unsigned char>(block_[next_ + place]);
-}
-
-int CircuitFileReader::take() {
-  const int c = peek();
-  if (c != -1) ++next_;
-  return c;
 }
 
 void CircuitFileReader::skipUntilAny(std::string_view stops) {

@@ -38,9 +38,16 @@ class CircuitFileReader {
  public:
   explicit CircuitFileReader(InputFile& file) : file_(file) {}
   // The byte `ahead` places on (0 or 1) without taking it; -1 past the end.
-  int peek(int ahead = 0);
+  int peek(int ahead = 0) {
+    const auto place = static_cast<std::size_t>(ahead);
+    return end_ - next_ > place ? static_cast<unsigned char>(block_[next_ + place]) : peekPastBlock(place);
+  }
   // Takes the next byte; -1 at the end.
-  int take();
+  int take() {
+    const int c = peek();
+    if (c != -1) ++next_;
+    return c;
+  }
   // Takes every byte before the first one of `stops`, or all up to the end,
   // a block at a time.
   void skipUntilAny(std::string_view stops);
@@ -48,6 +55,8 @@ class CircuitFileReader {
  private:
   // Reads more of the file behind the bytes still waiting; false at the end.
   bool fill();
+  // peek when the byte asked for is not in the block yet.
+  int peekPastBlock(std::size_t place);
 
   InputFile& file_;
   std::vector<char> block_;

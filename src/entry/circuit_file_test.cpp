@@ -194,8 +194,8 @@ TEST(ReadNumberItem, AnItemOfAnyLengthGivesTheValueItsTextMeans) {
 }
 
 TEST(ReadNumberItem, AnItemOfMegabytesStreamsPast) {
-  // 16 MiB of digits whose exponent comes last, then a second item.
-  constexpr std::size_t kDigits = 16 * 1024 * 1024;
+  // 4 MiB of digits (four of the largest blocks) whose exponent comes last, then a second item.
+  constexpr std::size_t kDigits = 4 * 1024 * 1024;
   const std::string tail = "E-" + std::to_string(kDigits) + ",3";
   MadeUpFile file(1 + kDigits + tail.size(), [&](std::size_t at) {
     if (at == 0) return '4';
