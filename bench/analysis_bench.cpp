@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "analysis/analysis_screens.h"
-#include "model/operating_point.h"
 #include "bench_program.h"
+#include "model/operating_point.h"
 
 namespace sarvelina {
 namespace {

@@ -26,13 +26,13 @@
 #include <string>
 #include <string_view>
 
-#include "testing/checked_run.h"
 #include "entry/circuit_file.h"
 #include "fuzz_check.h"
-#include "testing/memory_file_system.h"
 #include "platform/program_end.h"
 #include "present/format_number.h"
 #include "present/number_text.h"
+#include "testing/checked_run.h"
+#include "testing/memory_file_system.h"
 
 namespace sarvelina {
 namespace {

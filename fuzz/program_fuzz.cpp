@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
-#include "testing/checked_run.h"
 #include "fuzz_check.h"
 #include "platform/files.h"
+#include "testing/checked_run.h"
 
 namespace sarvelina {
 namespace {

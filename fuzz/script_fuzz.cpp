@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "backends/shared/cp437.h"
 #include "backends/headless/script.h"
+#include "backends/shared/cp437.h"
+#include "fuzz_check.h"
 
 namespace sarvelina {
 namespace {

@@ -4,15 +4,15 @@
 #include <cctype>
 #include <string>
 
-#include "testing/expected_pages.h"
-#include "model/operating_point.h"
-#include "model/application.h"
-#include "diagrams/schematic_screens.h"
-#include "testing/scratch_directory.h"
-#include "testing/run_script.h"
 #include "backends/headless/snapshot.h"
-#include "testing/test_platform.h"
+#include "diagrams/schematic_screens.h"
+#include "model/application.h"
+#include "model/operating_point.h"
 #include "present/text.h"
+#include "testing/expected_pages.h"
+#include "testing/run_script.h"
+#include "testing/scratch_directory.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 namespace {

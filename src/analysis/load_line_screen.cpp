@@ -4,18 +4,18 @@
 #include <array>
 
 #include "analysis/analysis_screens.h"
+#include "drawing/drawing_steps.h"
+#include "model/application.h"
 #include "model/exact_arithmetic.h"
 #include "model/operating_point.h"
-#include "analysis/page_steps.h"
-#include "model/application.h"
 
 namespace sarvelina {
 
 namespace {
 
-using namespace analysis;
+using namespace drawing;
 
-constexpr int kLoadLineLine = 130;
+constexpr int kStopLine = 130;
 
 // The graph's origin (0 V, 0 A) stands at this pixel.
 constexpr float kOriginX = 120;
@@ -89,9 +89,9 @@ void drawLoadLines(Canvas& canvas, const GraphMapping& map, const CircuitValues&
 }  // namespace
 
 void LoadLineScreen(Application& app) {
-  app.terminal.section = kLoadLineLine;
+  app.terminal.stopLine = kStopLine;
   Canvas& canvas = app.terminal.canvas;
-  run(canvas, kGraphFrame);
+  drawSteps(app, kGraphFrame);
 
   OperatingPoint point = computeOperatingPoint(app.values);
   computeStaticLine(app.values, point);
@@ -102,7 +102,7 @@ void LoadLineScreen(Application& app) {
   // ends, light green the dynamic line's, light red the quiescent point.
   // Voltages stand under the axis, currents in the margin left of it, each
   // under its caption. A long value is cut by the text written after it.
-  const std::array legends{
+  const auto legends = std::to_array<Step>({
       Legend{23, 55, SetColours{14, 8}, "VCC:", app.values.VCC},
       Legend{23, 20, SetColours{12, 8}, "VCEQ:", point.VCEQ},
       Legend{23, 35, SetColours{10, 8}, "Y=0 RCD:", point.vce},
@@ -112,8 +112,8 @@ void LoadLineScreen(Application& app) {
       Legend{11, 1, {}, "", point.ICSAT},
       Legend{15, 1, SetColours{12, 8}, "ICQ:"},
       Legend{16, 1, {}, "", point.ICQ},
-  };
-  run(canvas, legends);
+  });
+  drawSteps(app, legends);
 }
 
 }  // namespace sarvelina

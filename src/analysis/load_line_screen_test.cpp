@@ -5,10 +5,10 @@
 
 #include "analysis/analysis_screens.h"
 #include "model/exact_arithmetic.h"
-#include "testing/expected_pages.h"
 #include "model/operating_point.h"
-#include "testing/started_program.h"
 #include "platform/program_end.h"
+#include "testing/expected_pages.h"
+#include "testing/started_program.h"
 
 namespace sarvelina {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(LoadLineScreenTest, DefaultCircuitReadsAsPublished) {
   // Light red text on a background that shows the panel's dark grey.
   EXPECT_EQ(canvas.foreground(), 12);
   EXPECT_EQ(canvas.palette()[0], 8);
-  EXPECT_EQ(app.terminal.section, 130);
+  EXPECT_EQ(app.terminal.stopLine, 130);
 }
 
 struct GraphCase {
@@ -126,7 +126,7 @@ TEST_F(LoadLineScreenTest, FailureLeavesTheFrameOnly) {
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
     startUp(app);
-    app.terminal.section = 0;
+    app.terminal.stopLine = 0;
     c.change(app.values);
     const Canvas before = canvas;
     try {
@@ -136,7 +136,7 @@ TEST_F(LoadLineScreenTest, FailureLeavesTheFrameOnly) {
       EXPECT_EQ(error.message(), c.message);
       EXPECT_EQ(error.site(), c.site) << std::hex << error.site();
     }
-    EXPECT_EQ(app.terminal.section, 130);
+    EXPECT_EQ(app.terminal.stopLine, 130);
     EXPECT_TRUE(expected::samePage(canvas, expected::graphFrame(before)));
   }
 }

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "analysis/analysis_screens.h"
-#include "model/operating_point.h"
-#include "analysis/page_steps.h"
+#include "drawing/drawing_steps.h"
 #include "model/application.h"
+#include "model/operating_point.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
 
@@ -13,14 +13,14 @@ namespace sarvelina {
 
 namespace {
 
-using namespace analysis;
+using namespace drawing;
 
-constexpr int kSolutionLine = 140;
+constexpr int kStopLine = 140;
 
 }  // namespace
 
 void SolutionScreen(Application& app) {
-  app.terminal.section = kSolutionLine;
+  app.terminal.stopLine = kStopLine;
   // Computed before anything is drawn, so a failure leaves the previous
   // screen on the page.
   const OperatingPoint point = computeOperatingPoint(app.values);
@@ -29,7 +29,7 @@ void SolutionScreen(Application& app) {
   // The page is not cleared first: the fill paints blue whatever it reaches
   // of the previous screen from the top-left corner, and the panel goes on top.
   drawShadowedPanel(canvas);
-  const std::array legends{
+  const auto legends = std::to_array<Step>({
       Legend{3, 15, SetColours{1, 7}, "ICQ=", point.ICQ},
       Legend{5, 15, {}, "VCEQ=", point.VCEQ},
       Legend{7, 15, {}, "VTH=", point.VTH},
@@ -38,8 +38,8 @@ void SolutionScreen(Application& app) {
       Legend{13, 15, {}, "ic=", point.ic},
       Legend{15, 15, {}, "vce=", point.vce},
       Legend{17, 15, {}, "Presione <Espacio> Para Continuar..."},
-  };
-  run(canvas, legends);
+  });
+  drawSteps(app, legends);
 
   // Any key ends the wait, whatever the prompt names, and is consumed here.
   waitKey(app.terminal);

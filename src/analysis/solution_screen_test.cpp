@@ -4,13 +4,13 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
-#include "model/exact_arithmetic.h"
-#include "testing/expected_pages.h"
-#include "model/operating_point.h"
-#include "testing/started_program.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
+#include "model/exact_arithmetic.h"
+#include "model/operating_point.h"
 #include "platform/program_end.h"
+#include "testing/expected_pages.h"
+#include "testing/started_program.h"
 
 namespace sarvelina {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(SolutionScreenTest, DefaultCircuitReadsAsPublished) {
   EXPECT_EQ(pageRow(canvas, 17).substr(14, prompt.size()), prompt);
   EXPECT_EQ(canvas.foreground(), 1);
   EXPECT_EQ(canvas.palette()[0], 7);
-  EXPECT_EQ(app.terminal.section, 140);
+  EXPECT_EQ(app.terminal.stopLine, 140);
 }
 
 struct PreviousScreen {
@@ -133,7 +133,7 @@ TEST_F(SolutionScreenTest, FailureStopsBeforeAnythingIsDrawn) {
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.message(), c.message);
     }
-    EXPECT_EQ(app.terminal.section, 140);
+    EXPECT_EQ(app.terminal.stopLine, 140);
     EXPECT_TRUE(expected::samePage(canvas, before));
     EXPECT_EQ(test.keysWaiting(), 1u);  // no key was read: the stop deals with them
     test.take();

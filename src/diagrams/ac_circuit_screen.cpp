@@ -1,6 +1,6 @@
-#include "model/application.h"
-#include "diagrams/drawing_list.h"
 #include "diagrams/schematic_screens.h"
+#include "drawing/drawing_steps.h"
+#include "model/application.h"
 
 namespace sarvelina {
 
@@ -46,13 +46,13 @@ constexpr auto kAcCircuit = std::to_array<Step>({
 });
 
 // The line number a fatal stop names while this screen draws.
-constexpr int kSection = 120;
+constexpr int kStopLine = 120;
 
 }  // namespace
 
 void AcCircuitScreen(Application& app) {
-  app.terminal.section = kSection;
-  drawing::run(app, kAcCircuit);
+  app.terminal.stopLine = kStopLine;
+  drawSteps(app, kAcCircuit);
 }
 
 }  // namespace sarvelina

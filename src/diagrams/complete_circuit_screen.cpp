@@ -1,6 +1,6 @@
-#include "model/application.h"
-#include "diagrams/drawing_list.h"
 #include "diagrams/schematic_screens.h"
+#include "drawing/drawing_steps.h"
+#include "model/application.h"
 
 namespace sarvelina {
 
@@ -55,13 +55,13 @@ constexpr auto kCompleteCircuit = std::to_array<Step>({
 });
 
 // The line number a fatal stop names while this screen draws.
-constexpr int kSection = 1;
+constexpr int kStopLine = 1;
 
 }  // namespace
 
 void CompleteCircuitScreen(Application& app) {
-  app.terminal.section = kSection;
-  drawing::run(app, kCompleteCircuit);
+  app.terminal.stopLine = kStopLine;
+  drawSteps(app, kCompleteCircuit);
 }
 
 }  // namespace sarvelina

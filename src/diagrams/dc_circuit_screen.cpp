@@ -1,6 +1,6 @@
-#include "model/application.h"
-#include "diagrams/drawing_list.h"
 #include "diagrams/schematic_screens.h"
+#include "drawing/drawing_steps.h"
+#include "model/application.h"
 
 namespace sarvelina {
 
@@ -41,13 +41,13 @@ constexpr auto kDcCircuit = std::to_array<Step>({
 });
 
 // The line number a fatal stop names while this screen draws.
-constexpr int kSection = 110;
+constexpr int kStopLine = 110;
 
 }  // namespace
 
 void DcCircuitScreen(Application& app) {
-  app.terminal.section = kSection;
-  drawing::run(app, kDcCircuit);
+  app.terminal.stopLine = kStopLine;
+  drawSteps(app, kDcCircuit);
 }
 
 }  // namespace sarvelina

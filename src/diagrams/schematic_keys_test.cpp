@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
+#include "backends/headless/snapshot.h"
 #include "model/application.h"
 #include "program/run_program.h"
 #include "testing/expected_schematics.h"
 #include "testing/run_script.h"
-#include "backends/headless/snapshot.h"
 #include "testing/test_platform.h"
 
 namespace sarvelina {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/started_program.h"
-#include "testing/expected_schematics.h"
 #include "present/text.h"
+#include "testing/expected_schematics.h"
+#include "testing/started_program.h"
 
 namespace sarvelina {
 namespace {
@@ -16,7 +16,7 @@ struct ScreenCase {
   void (*screen)(Application&);
   void (*setValues)(CircuitValues&);
   Page (*expect)(const ComponentImages&);
-  int section;
+  int stopLine;
   TextCursor cursorAfter;
 };
 
@@ -133,7 +133,7 @@ TEST_P(SchematicScreen, DrawsItsPageAndLeavesItsColoursAndCursor) {
   EXPECT_EQ(canvas.foreground(), 11);
   EXPECT_EQ(canvas.cursor().row, c.cursorAfter.row);
   EXPECT_EQ(canvas.cursor().column, c.cursorAfter.column);
-  EXPECT_EQ(app.terminal.section, c.section);
+  EXPECT_EQ(app.terminal.stopLine, c.stopLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SchematicScreen, ::testing::ValuesIn(kCases),

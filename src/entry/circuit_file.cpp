@@ -4,12 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "model/application.h"
-#include "present/format_number.h"
-#include "present/keyboard.h"
-#include "present/number_text.h"
 #include "platform/program_end.h"
-#include "present/text.h"
+#include "present/format_number.h"
+#include "present/number_text.h"
 
 namespace sarvelina {
 
@@ -215,12 +212,10 @@ float readNumberItem(CircuitFileReader& file) {
   return itemValue(item);
 }
 
-void saveCircuitFile(Application& app) {
-  const std::string name = inputText(app.terminal, "Escriba el nombre del archivo: ");
-  const std::unique_ptr<OutputFile> file = openForWriting(app.terminal.platform.files, name);
-  valuesToParameters(app.values, app.parameters);
+void writeCircuitFile(FileSystem& files, const std::string& name, const ParameterArray& parameters) {
+  const std::unique_ptr<OutputFile> file = openForWriting(files, name);
   try {
-    file->write(circuitFileText(app.parameters));
+    file->write(circuitFileText(parameters));
   } catch (const FileFailure& failure) {
     fileStop(failure, file_site::kWrite);
   }
@@ -231,26 +226,16 @@ void saveCircuitFile(Application& app) {
   }
 }
 
-void loadCircuitFile(Application& app) {
-  Canvas& canvas = app.terminal.canvas;
-  canvas.clearPage();
-  locate(canvas, 5, 1);
-  printText(canvas, "nombre del archivo         ", true);
-  const std::string name = inputText(app.terminal, "");
+std::unique_ptr<InputFile> openCircuitFile(FileSystem& files, const std::string& name) {
+  return openForReading(files, name);
+}
 
-  // Read into a copy: a load that stops part-way leaves every value as it was.
-  ParameterArray loaded = app.parameters;
-  {
-    const std::unique_ptr<InputFile> file = openForReading(app.terminal.platform.files, name);
-    CircuitFileReader reader(*file);
-    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-      loaded[static_cast<std::size_t>(slot)] = readNumberItem(reader);
-    }
-    printText(canvas, "Leyendo: ", false);
-    printText(canvas, name, true);
+ParameterArray readCircuitFile(InputFile& file, ParameterArray parameters) {
+  CircuitFileReader reader(file);
+  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+    parameters[static_cast<std::size_t>(slot)] = readNumberItem(reader);
   }
-  app.parameters = loaded;
-  parametersToValues(app.parameters, app.values);
+  return parameters;
 }
 
 }  // namespace sarvelina

@@ -1,9 +1,12 @@
 // The circuit file: slots 1 to 15 of the parameter array as fifteen fields
 // " 50000 ," ... " 0 ," on one line with no line end, and the reading rules
 // that also accept one number per line or numbers between commas or blanks.
+// Bytes and files only: the file menu (entry_screens.h) asks for the names
+// and shows what happens on the page.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +15,6 @@
 #include "platform/files.h"
 
 namespace sarvelina {
-
-struct Application;
 
 // Where a file step failed; a fatal stop shows it in the address.
 namespace file_site {
@@ -72,11 +73,16 @@ class CircuitFileReader {
 // streams past, never held whole.
 float readNumberItem(CircuitFileReader& file);
 
-// Asks for a name and writes slots 1 to 15 there (after bringing slots 1 to
-// 13 up to date). A failure throws RuntimeError with the message of its kind.
-void saveCircuitFile(Application& app);
-// Asks for a name, reads fifteen numbers into slots 1 to 15 and applies
-// slots 1 to 13 to the circuit values. A failure changes no value.
-void loadCircuitFile(Application& app);
+// Writes slots 1 to 15 of the parameters to the named file, replacing what
+// was there. A failure throws RuntimeError with the message of its kind and
+// the site of the step that failed.
+void writeCircuitFile(FileSystem& files, const std::string& name, const ParameterArray& parameters);
+// Opens the named circuit file for reading; a failure throws RuntimeError
+// with the message of its kind.
+std::unique_ptr<InputFile> openCircuitFile(FileSystem& files, const std::string& name);
+// Reads fifteen numbers from the file into slots 1 to 15 of a copy of the
+// parameters and returns it; slot 0 is kept. Failures throw RuntimeError as
+// readNumberItem does.
+ParameterArray readCircuitFile(InputFile& file, ParameterArray parameters);
 
 }  // namespace sarvelina

@@ -7,11 +7,12 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/circuit_model.h"
-#include "testing/memory_file_system.h"
 #include "platform/program_end.h"
+#include "testing/memory_file_system.h"
 
 namespace sarvelina {
 namespace {
@@ -279,6 +280,44 @@ TEST(CircuitFile, WhatWasWrittenReadsBackAsTheNearestSingleOfItsText) {
   // One with more digits comes back as the Single nearest its 7-digit text.
   parameters[1] = 1.0f / 3.0f + 1e-8f;
   EXPECT_EQ(readItems(circuitFileText(parameters), 1), (std::vector<float>{0.3333333f}));
+}
+
+// The whole file through a file system, with no page: slots 1 to 15 go out
+// as the file text and come back into a copy whose slot 0 is kept.
+TEST(CircuitFile, WritesAndReadsBackThroughAFileSystem) {
+  MemoryFileSystem files;
+  ParameterArray parameters{};
+  for (int slot = 0; slot <= 15; ++slot) parameters[static_cast<std::size_t>(slot)] = static_cast<float>(slot * 10);
+  writeCircuitFile(files, "c.cir", parameters);
+  EXPECT_EQ(files.files.at("c.cir"), circuitFileText(parameters));
+
+  ParameterArray into{};
+  into[0] = -1;
+  const ParameterArray read = readCircuitFile(*openCircuitFile(files, "c.cir"), into);
+  EXPECT_EQ(read[0], -1);
+  for (int slot = 1; slot <= 15; ++slot) EXPECT_EQ(read[static_cast<std::size_t>(slot)], slot * 10.0f) << slot;
+}
+
+TEST(CircuitFile, EachFailingFileStepStopsWithItsSite) {
+  const auto stop = [](auto&& step) -> std::pair<std::string, std::uint16_t> {
+    try {
+      step();
+    } catch (const RuntimeError& error) {
+      return {error.message(), error.site()};
+    }
+    return {"no stop", 0};
+  };
+  const ParameterArray parameters{};
+  MemoryFileSystem files;
+  EXPECT_EQ(stop([&] { openCircuitFile(files, "none.cir"); }),
+            std::make_pair(std::string("File not found"), file_site::kOpenForReading));
+  files.commitError = FileError::DiskFull;
+  EXPECT_EQ(stop([&] { writeCircuitFile(files, "c.cir", parameters); }),
+            std::make_pair(std::string("Disk full"), file_site::kClose));
+  EXPECT_FALSE(files.files.contains("c.cir"));
+  files.openError = FileError::PermissionDenied;
+  EXPECT_EQ(stop([&] { writeCircuitFile(files, "c.cir", parameters); }),
+            std::make_pair(std::string("Permission denied"), file_site::kOpenForWriting));
 }
 
 TEST(FileErrorMessage, EachFailureHasTheMessageTheUserSees) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "entry/circuit_file.h"
 #include "model/application.h"
 #include "program/run_program.h"
-#include "entry/circuit_file.h"
-#include "testing/scratch_directory.h"
-#include "testing/run_script.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_script.h"
+#include "testing/scratch_directory.h"
 #include "testing/test_platform.h"
 
 namespace sarvelina {
@@ -76,7 +76,7 @@ TEST_F(EntryTest, TenValuesAndYesShowTheNewCircuit) {
   EXPECT_EQ(at(19, 5, 7), "VS: 25 ");
   EXPECT_EQ(at(13, 10, 7), "C1: 10 ");
   EXPECT_EQ(at(12, 44, 7), "C2: 22 ");
-  EXPECT_EQ(app_.terminal.section, 10);
+  EXPECT_EQ(app_.terminal.stopLine, 10);
 }
 
 TEST_F(EntryTest, ThePromptsStandOnTheirRowsAndTheQuestionWaits) {
@@ -97,7 +97,7 @@ TEST_F(EntryTest, ThePromptsStandOnTheirRowsAndTheQuestionWaits) {
   EXPECT_EQ(at(23, 15, kQuestion.size()), kQuestion);
   EXPECT_EQ(app_.terminal.canvas.cursor().row, 24);
   EXPECT_EQ(app_.terminal.canvas.cursor().column, 1);
-  EXPECT_EQ(app_.terminal.section, 20);
+  EXPECT_EQ(app_.terminal.stopLine, 20);
   EXPECT_EQ(test_.keysWaiting(), 0u);
   // Blue text on the grey panel, the shadow at the right.
   const Canvas& canvas = app_.terminal.canvas;
@@ -133,7 +133,7 @@ TEST_F(EntryTest, NoClearsThePageAndAsksAgainFromTheFirstPrompt) {
   EXPECT_EQ(at(5, 15, 30), "Ingrese el valor de R2 en Ohms");
   EXPECT_EQ(at(7, 15, 30), std::string(30, '\xDB'));  // bare panel where RC was asked
   EXPECT_NE(at(23, 15, kQuestion.size()), kQuestion);
-  EXPECT_EQ(app_.terminal.section, 100);
+  EXPECT_EQ(app_.terminal.stopLine, 100);
 }
 
 TEST_F(EntryTest, SavingRightAfterStartUpWritesTheDefaultCircuit) {
@@ -141,7 +141,7 @@ TEST_F(EntryTest, SavingRightAfterStartUpWritesTheDefaultCircuit) {
   EXPECT_EQ(files_.files.at("c.txt"), kDefaultFile);
   EXPECT_EQ(files_.openFiles, 0);
   EXPECT_EQ(at(8, 22, 10), "R1: 50000 ");  // back on the complete circuit
-  EXPECT_EQ(app_.terminal.section, 10);
+  EXPECT_EQ(app_.terminal.stopLine, 10);
 }
 
 TEST_F(EntryTest, TheMenuPageAndAnAnswerThatIsNoChoice) {
@@ -151,13 +151,13 @@ TEST_F(EntryTest, TheMenuPageAndAnAnswerThatIsNoChoice) {
   EXPECT_EQ(row(6), "(S)alir");
   EXPECT_EQ(row(9), "? x");
   EXPECT_EQ(at(10, 1, 2), "? ");
-  EXPECT_EQ(app_.terminal.section, 180);
+  EXPECT_EQ(app_.terminal.stopLine, 180);
 }
 
 TEST_F(EntryTest, OnlyTheThreeLettersAreChoices) {
   EXPECT_EQ(run("8x\rgg\rgrabar\r\r g \r"), 3);
   EXPECT_EQ(at(14, 1, 33), "Escriba el nombre del archivo: ? ");
-  EXPECT_EQ(app_.terminal.section, 181);
+  EXPECT_EQ(app_.terminal.stopLine, 181);
 
   for (const char* leave : {"s", "S"}) {
     TestPlatform test(files_);
@@ -165,7 +165,7 @@ TEST_F(EntryTest, OnlyTheThreeLettersAreChoices) {
     test.type(std::string("8") + leave + "\r");
     EXPECT_EQ(runProgram(app), 3);
     EXPECT_EQ(pageRow(app.terminal.canvas, 8).substr(21, 10), "R1: 50000 ") << leave;
-    EXPECT_EQ(app.terminal.section, 10);
+    EXPECT_EQ(app.terminal.stopLine, 10);
   }
   EXPECT_TRUE(files_.files.empty());
 }

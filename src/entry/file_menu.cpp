@@ -1,8 +1,9 @@
+#include <memory>
 #include <string>
 
-#include "model/application.h"
 #include "entry/circuit_file.h"
 #include "entry/entry_screens.h"
+#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/text.h"
 
@@ -10,8 +11,8 @@ namespace sarvelina {
 
 namespace {
 
-constexpr int kMenuLine = 180;
-constexpr int kChoiceLine = 181;
+constexpr int kStopLine = 180;
+constexpr int kChoiceStopLine = 181;
 
 enum class Choice { Save, Leave, Load };
 
@@ -26,12 +27,41 @@ Choice askChoice(Terminal& terminal) {
   }
 }
 
+// Asks for a name and writes slots 1 to 15 there, after bringing slots 1
+// to 13 up to date.
+void saveCircuitFile(Application& app) {
+  const std::string name = inputText(app.terminal, "Escriba el nombre del archivo: ");
+  valuesToParameters(app.values, app.parameters);
+  writeCircuitFile(app.terminal.platform.files, name, app.parameters);
+}
+
+// Asks for a name, reads fifteen numbers into slots 1 to 15 and applies
+// slots 1 to 13 to the circuit values. A load that stops part-way leaves
+// every value as it was.
+void loadCircuitFile(Application& app) {
+  Canvas& canvas = app.terminal.canvas;
+  canvas.clearPage();
+  locate(canvas, 5, 1);
+  printText(canvas, "nombre del archivo         ", true);
+  const std::string name = inputText(app.terminal, "");
+  ParameterArray loaded;
+  {
+    // The name is shown while the file is still open.
+    const std::unique_ptr<InputFile> file = openCircuitFile(app.terminal.platform.files, name);
+    loaded = readCircuitFile(*file, app.parameters);
+    printText(canvas, "Leyendo: ", false);
+    printText(canvas, name, true);
+  }
+  app.parameters = loaded;
+  parametersToValues(app.parameters, app.values);
+}
+
 }  // namespace
 
 void FileMenu(Application& app) {
   Terminal& terminal = app.terminal;
   Canvas& canvas = terminal.canvas;
-  terminal.section = kMenuLine;
+  terminal.stopLine = kStopLine;
   // The page keeps the colours the last screen left.
   canvas.clearPage();
   for (int line = 0; line < 3; ++line) printText(canvas, "", true);
@@ -41,7 +71,7 @@ void FileMenu(Application& app) {
   for (int line = 0; line < 2; ++line) printText(canvas, "", true);
 
   const Choice choice = askChoice(terminal);
-  terminal.section = kChoiceLine;
+  terminal.stopLine = kChoiceStopLine;
   switch (choice) {
     case Choice::Save:
       saveCircuitFile(app);

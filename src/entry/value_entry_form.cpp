@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/application.h"
 #include "entry/entry_screens.h"
+#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
 #include "present/text.h"
@@ -11,8 +11,8 @@ namespace sarvelina {
 
 namespace {
 
-constexpr int kFormLine = 100;
-constexpr int kConfirmationLine = 20;
+constexpr int kStopLine = 100;
+constexpr int kConfirmationStopLine = 20;
 constexpr int kPromptColumn = 15;
 
 struct Prompt {
@@ -51,7 +51,7 @@ bool confirmed(Terminal& terminal) {
 bool askValues(Application& app) {
   Terminal& terminal = app.terminal;
   Canvas& canvas = terminal.canvas;
-  terminal.section = kFormLine;
+  terminal.stopLine = kStopLine;
   canvas.clearPage();
   drawShadowedPanel(canvas);
   locate(canvas, kPrompts[0].row, kPromptColumn);
@@ -63,7 +63,7 @@ bool askValues(Application& app) {
   }
   locate(canvas, kQuestionRow, kPromptColumn);
   printText(canvas, kQuestion, true);
-  terminal.section = kConfirmationLine;
+  terminal.stopLine = kConfirmationStopLine;
   return confirmed(terminal);
 }
 

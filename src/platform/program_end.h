@@ -18,7 +18,7 @@ struct ProgramEnd {
 
 // An error the program does not handle ("Division by zero", "File not
 // found", ...). It unwinds to the program's top, which hands it to
-// fatalStop with the line number of the section that was running.
+// fatalStop with the stop line of the part that was running.
 class RuntimeError {
  public:
   // site identifies the failing step; it becomes the offset of the address.

@@ -12,8 +12,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "present/font.h"
 #include "platform/program_end.h"
+#include "present/font.h"
 
 namespace sarvelina {
 

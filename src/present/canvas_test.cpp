@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "present/font.h"
 #include "platform/program_end.h"
+#include "present/font.h"
+#include "testing/reference_circle.h"
 
 namespace sarvelina {
 namespace {
@@ -341,6 +342,14 @@ TEST(CircleTest, SmallRadii) {
   canvas->drawCircle({cx, cy}, 2, 4);
   EXPECT_EQ(lit(*canvas), (Pixels{{cx - 2, cy}, {cx + 2, cy}, {cx, cy - 1}, {cx, cy + 1},
                                   {cx - 1, cy - 1}, {cx + 1, cy - 1}, {cx - 1, cy + 1}, {cx + 1, cy + 1}}));
+}
+
+TEST(CircleTest, EveryRadiusDrawsTheCircleOfItsDefinition) {
+  for (int radius = 0; radius <= 60; ++radius) {
+    auto canvas = freshCanvas();
+    canvas->drawCircle({320, 100}, radius, 4);
+    EXPECT_EQ(lit(*canvas), expected::circlePixels(320, 100, radius)) << "radius " << radius;
+  }
 }
 
 TEST(CircleTest, TransistorCircleTouchesItsFourLimits) {

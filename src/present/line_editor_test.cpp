@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
-#include "testing/test_platform.h"
 #include "present/terminal.h"
-#include "testing/test_screen.h"
 #include "present/text.h"
+#include "testing/test_platform.h"
+#include "testing/test_screen.h"
 
 namespace sarvelina {
 namespace {

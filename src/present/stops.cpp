@@ -53,10 +53,10 @@ std::string hexWord(std::uint16_t word) {
 
 void endProgram(Terminal&) { throw ProgramEnd{0}; }
 
-void fatalStop(Terminal& terminal, std::string_view message, int line, std::uint16_t site) {
+void fatalStop(Terminal& terminal, std::string_view message, int stopLine, std::uint16_t site) {
   std::string row = "\n";
   row += message;
-  row += " in line " + std::to_string(line) + " of module SARVELIN at address ";
+  row += " in line " + std::to_string(stopLine) + " of module SARVELIN at address ";
   row += hexWord(kModuleSegment) + ":" + hexWord(site) + "\n";
   writeConsoleText(terminal, row);
   awaitKeyAndEnd(terminal);

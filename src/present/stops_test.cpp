@@ -5,10 +5,10 @@
 #include <regex>
 #include <string>
 
-#include "testing/test_platform.h"
 #include "present/terminal.h"
-#include "testing/test_screen.h"
 #include "present/text.h"
+#include "testing/test_platform.h"
+#include "testing/test_screen.h"
 
 namespace sarvelina {
 namespace {

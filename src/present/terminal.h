@@ -11,9 +11,10 @@ struct Terminal {
   explicit Terminal(Platform& p) : platform(p) {}
   Canvas canvas;
   Platform& platform;
-  // The line number of the section of the program now running; a fatal stop
-  // names it. Each screen sets its own on entry, the key loop sets 10.
-  int section = 0;
+  // The stop line: the line number a fatal stop names, that of the part of
+  // the program now running. Each screen sets its own on entry, the key
+  // loop sets 10.
+  int stopLine = 0;
 };
 
 }  // namespace sarvelina

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/program_end.h"
 #include "present/canvas.h"
 #include "present/format_number.h"
-#include "platform/program_end.h"
 
 namespace sarvelina {
 

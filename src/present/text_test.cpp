@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/program_end.h"
 #include "present/canvas.h"
 #include "present/font.h"
-#include "platform/program_end.h"
 
 namespace sarvelina {
 namespace {

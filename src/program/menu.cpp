@@ -3,9 +3,9 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
-#include "model/application.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
+#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/stops.h"
 
@@ -15,8 +15,8 @@ namespace {
 
 // The line numbers a fatal stop names: the loop itself, and the end it
 // leads to on key 9.
-constexpr int kKeyLoopLine = 10;
-constexpr int kProgramEndLine = 190;
+constexpr int kKeyLoopStopLine = 10;
+constexpr int kProgramEndStopLine = 190;
 
 void restoreDefaults(Application& app) {
   startUp(app);
@@ -35,7 +35,7 @@ void useFiles(Application& app) {
 }
 
 void leaveProgram(Application& app) {
-  app.terminal.section = kProgramEndLine;
+  app.terminal.stopLine = kProgramEndStopLine;
   endProgram(app.terminal);
 }
 
@@ -56,7 +56,7 @@ constexpr Command kCommands[] = {
 
 void runKeyLoop(Application& app) {
   for (;;) {
-    app.terminal.section = kKeyLoopLine;
+    app.terminal.stopLine = kKeyLoopStopLine;
     const std::string key = pollKey(app.terminal);
     for (const Command& command : kCommands) {
       if (key == command.key) {

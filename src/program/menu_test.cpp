@@ -17,7 +17,7 @@ TEST(KeyLoop, NineEndsTheProgramWithStatusZero) {
   EXPECT_EQ(runProgram(app), 0);
   EXPECT_TRUE(test.gaveBack);
   EXPECT_EQ(test.console, "");
-  EXPECT_EQ(app.terminal.section, 190);  // the end's own line number, not the loop's
+  EXPECT_EQ(app.terminal.stopLine, 190);  // the end's own line number, not the loop's
 }
 
 TEST(KeyLoop, UnknownKeysAreIgnored) {
@@ -58,7 +58,7 @@ TEST(KeyLoop, SevenRestoresTheDefaultsAfterOtherValues) {
   EXPECT_EQ(expected::differences(app.terminal.canvas.pixels(),
                                   expected::defaultCompleteCircuit(app.images)),
             "");
-  EXPECT_EQ(app.terminal.section, 10);
+  EXPECT_EQ(app.terminal.stopLine, 10);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "testing/checked_run.h"
 #include "testing/monkey.h"
-#include "platform/files.h"
 
 namespace sarvelina {
 namespace {

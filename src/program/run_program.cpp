@@ -1,21 +1,21 @@
 #include "program/run_program.h"
 
-#include "model/application.h"
-#include "program/menu.h"
 #include "diagrams/schematic_screens.h"
+#include "model/application.h"
 #include "present/stops.h"
+#include "program/menu.h"
 
 namespace sarvelina {
 
 namespace {
 
-[[noreturn]] void run(Application& app) {
+[[noreturn]] void runUntilStopped(Application& app) {
   try {
     startUp(app);
     CompleteCircuitScreen(app);
     runKeyLoop(app);
   } catch (const RuntimeError& error) {
-    fatalStop(app.terminal, error.message(), app.terminal.section, error.site());
+    fatalStop(app.terminal, error.message(), app.terminal.stopLine, error.site());
   }
 }
 
@@ -29,7 +29,7 @@ int runProgram(Platform& platform) {
 int runProgram(Application& app) {
   int status = 0;
   try {
-    run(app);
+    runUntilStopped(app);
   } catch (const ProgramEnd& end) {
     status = end.status;
   }

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/application.h"
-#include "program/run_program.h"
 #include "entry/circuit_file.h"
+#include "model/application.h"
 #include "platform/files.h"
+#include "present/canvas.h"
+#include "program/run_program.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_platform.h"
-#include "present/canvas.h"
 
 namespace sarvelina {
 
@@ -51,7 +51,7 @@ inline std::string pageFaults(const Canvas& page) {
 
 namespace checked_run_detail {
 
-// The stops the program can come to, and the sections each may name.
+// The stops the program can come to, and the stop lines each may name.
 struct KnownStop {
   std::string_view message;
   std::string_view lines[2];
@@ -91,7 +91,7 @@ inline bool isUpperHex(std::string_view text) {
 
 // What is wrong with what a run wrote to its console. A run that ended by
 // key 9 wrote nothing; a run whose keys ran out wrote nothing or exactly
-// one stop: a message the program can reach, in a section where it can
+// one stop: a message the program can reach, at a stop line where it can
 // arise, or the break, each followed by the key prompt (which the run's
 // end leaves unanswered).
 inline std::string consoleFaults(int status, std::string_view console) {

@@ -1,6 +1,9 @@
 // Test support: the pages of the two analysis screens painted step by step
-// from their published layout with the page's own operations and literal
-// coordinates, and a whole-page comparison that names the first difference.
+// from their published layout, with literal coordinates, and a whole-page
+// comparison that names the first difference. These check what the screens'
+// lists draw, and where: they paint with the page's own operations, whose
+// pixels canvas_test checks against rules of their own (the quarter-pixel
+// line, a pixel-by-pixel fill, reference_circle.h).
 #pragma once
 
 #include <gtest/gtest.h>

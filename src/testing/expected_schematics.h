@@ -15,6 +15,7 @@
 #include "model/startup.h"
 #include "present/canvas.h"
 #include "present/font.h"
+#include "testing/reference_circle.h"
 
 namespace sarvelina::expected {
 
@@ -49,27 +50,9 @@ class Page {
       for (int x = x1; x <= x2; ++x) set(x, y, 15);
   }
 
-  // The page's circle: horizontal radius r, vertical radius r * 107 / 256,
-  // traced one octant at a time.
+  // The page's circle by its own rule (reference_circle.h), in white.
   void circle(int cx, int cy, int r) {
-    const auto squash = [](int t) { return (107 * t + 128) / 256; };
-    int u = 0;
-    int v = r;
-    int d = 1 - r;
-    for (;;) {
-      for (const int sx : {-1, 1})
-        for (const int sy : {-1, 1}) {
-          set(cx + sx * v, cy + sy * squash(u), 15);
-          set(cx + sx * u, cy + sy * squash(v), 15);
-        }
-      if (u >= v) break;
-      if (d >= 0) {
-        d += 2 - 2 * v;
-        --v;
-      }
-      d += 2 * u + 3;
-      ++u;
-    }
+    for (const auto& [x, y] : circlePixels(cx, cy, r)) set(x, y, 15);
   }
 
   void text(const TextAt& t, int colour) {

@@ -7,8 +7,8 @@
 
 #include "model/application.h"
 #include "model/startup.h"
-#include "testing/test_platform.h"
 #include "present/canvas.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 

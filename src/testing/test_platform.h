@@ -11,9 +11,9 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/program_end.h"
 #include "present/canvas.h"
 #include "present/font.h"
-#include "platform/program_end.h"
 
 namespace sarvelina {
 

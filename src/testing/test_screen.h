@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "testing/test_platform.h"
 #include "present/canvas.h"
 #include "present/terminal.h"
 #include "present/text.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "testing/scratch_directory.h"
 #include "backends/headless/snapshot.h"
+#include "testing/scratch_directory.h"
 
 namespace sarvelina {
 namespace {

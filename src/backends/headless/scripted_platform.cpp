@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "backends/headless/snapshot.h"
-#include "present/canvas.h"
 #include "platform/program_end.h"
+#include "present/canvas.h"
 
 namespace sarvelina {
 

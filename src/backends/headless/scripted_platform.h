@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
 #include "backends/headless/script.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace sarvelina {

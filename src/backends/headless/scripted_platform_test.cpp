@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/scratch_directory.h"
 #include "backends/headless/snapshot.h"
-#include "testing/test_platform.h"
-#include "present/canvas.h"
 #include "platform/program_end.h"
+#include "present/canvas.h"
+#include "testing/scratch_directory.h"
+#include "testing/test_platform.h"
 
 namespace sarvelina {
 namespace {

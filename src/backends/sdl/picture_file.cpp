@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "backends/shared/palette.h"
 #include "backends/png/indexed_png.h"
 #include "backends/shared/page_view.h"
+#include "backends/shared/palette.h"
 #include "present/canvas.h"
 
 namespace sarvelina {

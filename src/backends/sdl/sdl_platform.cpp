@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "backends/sdl/picture_file.h"
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/key_map.h"
 #include "backends/shared/page_view.h"
-#include "backends/sdl/picture_file.h"
-#include "present/canvas.h"
 #include "platform/program_end.h"
+#include "present/canvas.h"
 
 namespace sarvelina {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "backends/sdl/beeper.h"
+#include "platform/platform.h"
 #include "present/canvas.h"
 
 namespace sarvelina {

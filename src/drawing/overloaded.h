@@ -1,5 +1,5 @@
 // One visitor made of several lambdas, one for each alternative of a
-// std::variant: the drawing lists dispatch their steps with it.
+// std::variant: drawSteps dispatches its steps with it.
 #pragma once
 
 namespace sarvelina {

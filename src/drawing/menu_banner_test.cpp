@@ -1,4 +1,4 @@
-#include "diagrams/menu_banner.h"
+#include "drawing/menu_banner.h"
 
 #include <gtest/gtest.h>
 

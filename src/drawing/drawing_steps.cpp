@@ -1,0 +1,56 @@
+#include "drawing/drawing_steps.h"
+
+#include <string>
+
+#include "drawing/menu_banner.h"
+#include "drawing/overloaded.h"
+#include "model/application.h"
+#include "present/text.h"
+
+namespace sarvelina {
+
+using namespace drawing;
+
+void drawSteps(Application& app, std::span<const Step> steps) {
+  Canvas& canvas = app.terminal.canvas;
+  const Overloaded perform{
+      [&](const ClearPage&) { canvas.clearPage(); },
+      [&](const SetColours& s) { canvas.setColours(s.foreground, s.background); },
+      [&](const FloodFill& s) { canvas.floodFill(s.seed); },
+      [&](const Box& s) { canvas.fillBox(s.corner1, s.corner2, s.colour); },
+      [&](const Line& s) { canvas.drawLine(s.from, s.to, s.colour); },
+      [&](const Circle& s) { canvas.drawCircle(s.centre, s.radius, s.colour); },
+      // Single counters, tested before each line: a grid's first line stands
+      // at its start value, and a limit between two lines ends it there.
+      [&](const HorizontalGrid& s) {
+        for (float y = s.y.first; y <= s.y.limit; y += s.y.step)
+          canvas.drawLine({s.from, y}, {s.to, y}, s.colour);
+      },
+      [&](const VerticalGrid& s) {
+        for (float x = s.x.first; x <= s.x.limit; x += s.x.step)
+          canvas.drawLine({x, s.from}, {x, s.to}, s.colour);
+      },
+      [&](const Legend& s) {
+        locate(canvas, s.row, s.column);
+        if (s.colours) canvas.setColours(s.colours->foreground, s.colours->background);
+        if (!s.text.empty()) printText(canvas, s.text, !s.value);
+        if (s.value) printNumber(canvas, *s.value);
+      },
+      [&](const Label& s) {
+        locate(canvas, s.row, s.column);
+        printText(canvas, s.text, false);
+        printNumber(canvas, app.values.*s.field);
+      },
+      [&](const PlaceImage& s) { canvas.placeImage(app.images.*s.image, app.placement.*s.placement); },
+      [&](const PlaceImageAt& s) { canvas.placeImage(app.images.*s.image, s.topLeft); },
+      [&](const Banner& s) {
+        std::string title(static_cast<std::size_t>(s.leadingSpaces), ' ');
+        title.append(s.title);
+        title.append(static_cast<std::size_t>(s.trailingSpaces), ' ');
+        showMenuBanner(canvas, title);
+      },
+  };
+  for (const Step& step : steps) std::visit(perform, step);
+}
+
+}  // namespace sarvelina
