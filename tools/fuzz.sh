@@ -17,7 +17,12 @@ seconds=${3:-60}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSARVELINA_FUZZ=ON \
   -DSARVELINA_TESTS=OFF -DSARVELINA_BENCH=OFF -DSARVELINA_WINDOW=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
+targets=()
+for source in fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" _fuzz.cpp)
+  targets+=("fuzz-${name//_/-}")
+done
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
 
 # The longest input each target is given. A circuit file's items matter far
 # past the few thousand bytes libFuzzer tries by default.
