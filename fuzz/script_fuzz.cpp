@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/headless/script.h"
 #include "backends/shared/cp437.h"
@@ -78,7 +79,7 @@ void checkItem(const ScriptItem& item) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sarvelina;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Script script;
+  std::vector<ScriptItem> script;
   try {
     script = parseScript(text);
   } catch (const ScriptError& error) {
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkItem(item);
     written += scriptText(item);
   }
-  Script again;
+  std::vector<ScriptItem> again;
   try {
     again = parseScript(written);
   } catch (const ScriptError& error) {

@@ -10,13 +10,23 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
+#include "model/soft_extended.h"
 #include "platform/program_end.h"
 
 namespace sarvelina {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the formulas need a 64-bit significand for their intermediate results");
+// The intermediate results' type: the hardware's long double where it has a
+// 64-bit significand, the software one where it does not (a wider long
+// double would round differently, silently).
+inline constexpr bool kHardwareExtended = std::numeric_limits<long double>::digits == 64;
+using ExtendedValue = std::conditional_t<kHardwareExtended, long double, SoftExtended>;
+
+inline bool isZero(long double value) { return value == 0.0L; }
+inline bool isZero(const SoftExtended& value) { return value.isZero(); }
+inline float nearestSingle(long double value) { return static_cast<float>(value); }
+inline float nearestSingle(const SoftExtended& value) { return value.toSingle(); }
 
 inline constexpr const char* kDivisionByZero = "Division by zero";
 inline constexpr const char* kOverflow = "Overflow";
@@ -31,49 +41,46 @@ class Extended {
 
   // Single operands (component values, stored results, constants) enter a
   // formula exactly.
-  constexpr Extended(float value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+  Extended(float value) : value_(value) {}  // NOLINT(google-explicit-constructor)
 
-  constexpr long double value() const { return value_; }
-  constexpr Fault fault() const { return fault_; }
+  ExtendedValue value() const { return value_; }
+  Fault fault() const { return fault_; }
 
-  friend constexpr Extended operator+(Extended a, Extended b) {
+  friend Extended operator+(Extended a, Extended b) {
     return {a.value_ + b.value_, firstFault(a, b)};
   }
-  friend constexpr Extended operator-(Extended a, Extended b) {
+  friend Extended operator-(Extended a, Extended b) {
     return {a.value_ - b.value_, firstFault(a, b)};
   }
-  friend constexpr Extended operator*(Extended a, Extended b) {
+  friend Extended operator*(Extended a, Extended b) {
     return {a.value_ * b.value_, firstFault(a, b)};
   }
-  friend constexpr Extended operator/(Extended a, Extended b) {
+  friend Extended operator/(Extended a, Extended b) {
     Fault fault = firstFault(a, b);
-    if (b.value_ == 0.0L) {
-      if (fault == Fault::None) fault = a.value_ == 0.0L ? Fault::Overflow : Fault::DivisionByZero;
-      return {0.0L, fault};  // the value no longer matters: the store will refuse it
+    if (isZero(b.value_)) {
+      if (fault == Fault::None) fault = isZero(a.value_) ? Fault::Overflow : Fault::DivisionByZero;
+      return {ExtendedValue(0.0f), fault};  // the value no longer matters: the store will refuse it
     }
     return {a.value_ / b.value_, fault};
   }
 
  private:
-  constexpr Extended(long double value, Fault fault) : value_(value), fault_(fault) {}
-  static constexpr Fault firstFault(Extended a, Extended b) {
+  Extended(ExtendedValue value, Fault fault) : value_(value), fault_(fault) {}
+  static Fault firstFault(Extended a, Extended b) {
     return a.fault_ != Fault::None ? a.fault_ : b.fault_;
   }
 
-  long double value_;
+  ExtendedValue value_;
   Fault fault_ = Fault::None;
 };
 
-// The smallest magnitude that rounds to infinity as a Single: halfway between
-// the largest Single and 2^128. Results below it, even those above the
-// largest Single, round to a finite Single.
-inline constexpr long double kSingleOverflowThreshold = 0x1.ffffffp127L;
-
 // Rounds a formula's result once to the nearest Single, ties to even; a
-// result that would become infinite (or is not a number) is an overflow.
-inline float roundToSingle(long double value, std::uint16_t site) {
-  if (!(std::fabs(value) < kSingleOverflowThreshold)) throw RuntimeError(kOverflow, site);
-  return static_cast<float>(value);
+// result that becomes infinite (it was at least halfway between the largest
+// Single and 2^128) or is not a number is an overflow.
+inline float roundToSingle(ExtendedValue value, std::uint16_t site) {
+  const float rounded = nearestSingle(value);
+  if (!std::isfinite(rounded)) throw RuntimeError(kOverflow, site);
+  return rounded;
 }
 
 // Stores a formula's result: the failure it met, if any, is thrown as a

@@ -59,11 +59,12 @@ class OutputFile {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens an existing file for reading; throws FileFailure.
+  // Returns the existing file opened for reading; throws FileFailure.
   virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
-  // Prepares to create or replace a file; throws FileFailure. A name that
-  // could not be written (a directory, a read-only file, a missing directory)
-  // is refused here, before anything is written.
+  // Returns a new file that creates or replaces the named one on commit;
+  // throws FileFailure. A name that could not be written (a directory, a
+  // read-only file, a missing directory) is refused here, before anything
+  // is written.
   virtual std::unique_ptr<OutputFile> openForWriting(const std::string& path) = 0;
 };
 

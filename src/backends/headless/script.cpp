@@ -35,7 +35,6 @@ constexpr std::array<int, 26> kLetterScanCodes = {
 };
 
 constexpr std::string_view kBreakName = "Ctrl+Break";
-constexpr std::string_view kSnapPrefix = "snap ";
 
 // A single upper-case letter after the prefix, as in "Ctrl+Q": its index, or -1.
 int letterAfter(std::string_view name, std::string_view prefix) {
@@ -44,90 +43,23 @@ int letterAfter(std::string_view name, std::string_view prefix) {
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 
-class Parser {
- public:
-  explicit Parser(std::string_view text) : text_(text) {}
-
-  Script run() {
-    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;  // an editor's byte order mark, not a key
-    Script script;
-    while (pos_ < text_.size()) {
-      const Place here = place_;
-      const char32_t c = next();
-      if (c == U'\r' || c == U'\n') {
-        lineEnd(c);
-      } else if (c == U'{') {
-        script.push_back(braced(here));
-      } else {
-        const auto code = cp437FromUnicode(c);
-        if (!code) fail(here, "character " + unicodeName(c) + " has no key in code page 437");
-        script.push_back({ScriptItem::Kind::Key, std::string(1, static_cast<char>(*code))});
-      }
-    }
-    return script;
-  }
-
- private:
-  struct Place {
-    int line = 1;
-    int column = 1;
-  };
-
-  [[noreturn]] void fail(Place at, const std::string& what) const {
-    throw ScriptError("script line " + std::to_string(at.line) + ", column " +
-                      std::to_string(at.column) + ": " + what);
-  }
-
-  static std::string unicodeName(char32_t c) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
-    return buffer;
-  }
-
-  // Decodes one UTF-8 character and moves past it, refusing malformed bytes.
-  char32_t next() {
-    std::size_t at = pos_;
-    const std::optional<char32_t> c = decodeUtf8(text_, at);
-    if (!c) fail(place_, "the script is not valid UTF-8");
-    pos_ = at;
-    ++place_.column;
-    return *c;
-  }
-
-  // CR, LF and CR LF each end one line.
-  void lineEnd(char32_t c) {
-    if (c == U'\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    ++place_.line;
-    place_.column = 1;
-  }
-
-  // The item of a "{...}" that opened at the given place; pos_ is past the "{".
-  ScriptItem braced(Place open) {
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != '}' && text_[pos_] != '\r' && text_[pos_] != '\n') {
-      next();
-    }
-    if (pos_ >= text_.size() || text_[pos_] != '}') fail(open, "\"{\" without its \"}\"");
-    const std::string_view name = text_.substr(start, pos_ - start);
-    next();  // the "}"
-    if (name == kBreakName) return {ScriptItem::Kind::Break, {}};
-    if (name.starts_with(kSnapPrefix)) {
-      const std::string_view snapName = name.substr(kSnapPrefix.size());
-      if (!isSnapshotName(snapName)) {
-        fail(open, "bad snapshot name \"" + std::string(snapName) +
-                       "\" (letters, digits, \"-\", \"_\" and \".\" only)");
-      }
-      return {ScriptItem::Kind::Snapshot, std::string(snapName)};
-    }
-    std::string code = namedKeyCode(name);
-    if (code.empty()) fail(open, "unknown key name {" + std::string(name) + "}");
-    return {ScriptItem::Kind::Key, std::move(code)};
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  Place place_;
+// Braced commands that carry a name after their word and one space. The
+// names become file names in the output directory.
+struct NamedCommand {
+  std::string_view prefix;  // the word and its space, as in "snap "
+  ScriptItem::Kind kind;
+  std::string_view noun;  // what the name names, for a refusal
 };
+
+constexpr NamedCommand kNamedCommands[] = {
+    {"snap ", ScriptItem::Kind::Snapshot, "snapshot"},
+};
+
+std::string unicodeName(char32_t c) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+  return buffer;
+}
 
 }  // namespace
 
@@ -161,6 +93,86 @@ bool isSnapshotName(std::string_view name) {
   return true;
 }
 
-Script parseScript(std::string_view utf8) { return Parser(utf8).run(); }
+ScriptReader::ScriptReader(std::string_view utf8) : text_(utf8) {
+  if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;  // an editor's byte order mark, not a key
+}
+
+std::optional<ScriptItem> ScriptReader::next() {
+  while (pos_ < text_.size()) {
+    const Place here = place_;
+    const char32_t c = character();
+    if (c == U'\r' || c == U'\n') {
+      lineEnd(c);
+      continue;
+    }
+    if (c == U'{') return braced(here);
+    const auto code = cp437FromUnicode(c);
+    if (!code) fail(here, "character " + unicodeName(c) + " has no key in code page 437");
+    return ScriptItem{ScriptItem::Kind::Key, std::string(1, static_cast<char>(*code))};
+  }
+  return std::nullopt;
+}
+
+void ScriptReader::fail(Place at, const std::string& what) const {
+  throw ScriptError("script line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
+                    what);
+}
+
+// Decodes one UTF-8 character and moves past it, refusing malformed bytes.
+char32_t ScriptReader::character() {
+  if (const auto byte = static_cast<unsigned char>(text_[pos_]); byte < 0x80) {  // most scripts are ASCII
+    ++pos_;
+    ++place_.column;
+    return byte;
+  }
+  std::size_t at = pos_;
+  const std::optional<char32_t> c = decodeUtf8(text_, at);
+  if (!c) fail(place_, "the script is not valid UTF-8");
+  pos_ = at;
+  ++place_.column;
+  return *c;
+}
+
+// CR, LF and CR LF each end one line.
+void ScriptReader::lineEnd(char32_t c) {
+  if (c == U'\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  ++place_.line;
+  place_.column = 1;
+}
+
+// The item of a "{...}" that opened at the given place; pos_ is past the "{".
+ScriptItem ScriptReader::braced(Place open) {
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && text_[pos_] != '}' && text_[pos_] != '\r' && text_[pos_] != '\n') character();
+  if (pos_ >= text_.size() || text_[pos_] != '}') fail(open, "\"{\" without its \"}\"");
+  const std::string_view name = text_.substr(start, pos_ - start);
+  character();  // the "}"
+  if (name == kBreakName) return {ScriptItem::Kind::Break, {}};
+  for (const NamedCommand& command : kNamedCommands) {
+    if (!name.starts_with(command.prefix)) continue;
+    const std::string_view argument = name.substr(command.prefix.size());
+    if (!isSnapshotName(argument)) {
+      fail(open, "bad " + std::string(command.noun) + " name \"" + std::string(argument) +
+                     "\" (letters, digits, \"-\", \"_\" and \".\" only)");
+    }
+    return {command.kind, std::string(argument)};
+  }
+  std::string code = namedKeyCode(name);
+  if (code.empty()) fail(open, "unknown key name {" + std::string(name) + "}");
+  return {ScriptItem::Kind::Key, std::move(code)};
+}
+
+Script::Script(std::string utf8) : text_(std::move(utf8)) {
+  ScriptReader reader = read();
+  while (reader.next()) {
+  }
+}
+
+std::vector<ScriptItem> parseScript(std::string_view utf8) {
+  std::vector<ScriptItem> items;
+  ScriptReader reader(utf8);
+  while (std::optional<ScriptItem> item = reader.next()) items.push_back(std::move(*item));
+  return items;
+}
 
 }  // namespace sarvelina

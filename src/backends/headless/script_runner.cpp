@@ -1,17 +1,21 @@
 #include "backends/headless/script_runner.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+#include <utility>
 
+#include "backends/headless/output_folder.h"
 #include "backends/headless/script.h"
+#include "backends/headless/script_input.h"
 #include "backends/headless/scripted_platform.h"
+#include "backends/headless/standard_output.h"
 
 namespace sarvelina {
 
@@ -25,46 +29,40 @@ class UsageError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-void checkOutputDirectory(const std::string& outDir) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(outDir, error)) {
-    throw std::invalid_argument("the output directory " + outDir + " does not exist");
+// Which of standard input, output and error were closed at the start. Each
+// closed one is opened on /dev/null, so that no file the run opens later
+// (a snapshot, a circuit file) takes its number and receives console text
+// or gives its bytes as the script.
+struct ClosedStreams {
+  bool input = false;
+  bool output = false;
+};
+
+ClosedStreams holdClosedStreams() {
+  bool closed[3] = {};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    closed[fd] = true;
+    // The lowest free number is this one: the streams below it are open now.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) ::close(null);
   }
+  return {closed[STDIN_FILENO], closed[STDOUT_FILENO]};
 }
 
 struct Run {
-  ScriptResult result;
-  std::optional<std::string> failure;
+  int status = 0;
+  std::optional<std::string> failure;  // a snapshot that could not be written
 };
 
-// Checks everything before the program starts, then runs it to its end.
-Run runChecked(std::string_view scriptText, const std::string& outDir, const ProgramMain program,
-               FileSystem& files) {
-  Script script = parseScript(scriptText);
-  checkOutputDirectory(outDir);
-  ScriptedPlatform backend(std::move(script), outDir, files);
+// Runs a checked script to the program's end, the console text to console.
+Run runChecked(Script script, const std::string& outDir, const ProgramMain program, FileSystem& files,
+               Console& console) {
+  ScriptedPlatform backend(std::move(script), outDir, files, console);
   Run run;
-  run.result.status = program(backend.platform());
-  run.result.output = backend.output();
+  run.status = program(backend.platform());
   run.failure = backend.failure();
   return run;
-}
-
-std::string readScript(const std::string& source) {
-  if (source == "-") {
-    std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    if (std::cin.bad()) throw std::invalid_argument("cannot read the script from standard input");
-    return text;
-  }
-  std::error_code error;
-  if (std::filesystem::is_directory(source, error)) {
-    throw std::invalid_argument("the script " + source + " is a directory");
-  }
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw std::invalid_argument("cannot open the script " + source);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::invalid_argument("cannot read the script " + source);
-  return text;
 }
 
 struct Arguments {
@@ -103,20 +101,29 @@ Arguments parseArguments(int argc, char** argv) {
 
 ScriptResult runScript(std::string_view script, const std::string& outDir, const ProgramMain program,
                        FileSystem& files) {
-  Run run = runChecked(script, outDir, program, files);
+  checkOutputFolder(outDir);
+  CollectedConsole console;
+  const Run run = runChecked(Script(std::string(script)), outDir, program, files, console);
   if (run.failure) throw std::runtime_error(*run.failure);
-  return run.result;
+  return {run.status, console.text()};
 }
 
 int scriptMain(int argc, char** argv, const ProgramMain program, FileSystem& files) {
+  // A reader that goes away early is a failed write, reported at the end
+  // like any other, not a signal that kills the run before its snapshots.
+  std::signal(SIGPIPE, SIG_IGN);
+  const ClosedStreams closed = holdClosedStreams();
+  StandardOutput output(closed.output);
   Run run;
   try {
     const Arguments arguments = parseArguments(argc, argv);
     if (arguments.help) {
-      std::cout << kUsage;
-      return 0;
+      output.write(kUsage);
+    } else {
+      checkOutputFolder(arguments.outDir);
+      Script script(readScriptText(arguments.script, closed.input));
+      run = runChecked(std::move(script), arguments.outDir, program, files, output);
     }
-    run = runChecked(readScript(arguments.script), arguments.outDir, program, files);
   } catch (const UsageError& error) {
     std::cerr << "sarvelina-script: " << error.what() << '\n' << kUsage;
     return 2;
@@ -127,13 +134,13 @@ int scriptMain(int argc, char** argv, const ProgramMain program, FileSystem& fil
     std::cerr << "sarvelina-script: " << error.what() << '\n';
     return kRunnerFailed;
   }
-  std::cout.write(run.result.output.data(), static_cast<std::streamsize>(run.result.output.size()));
-  std::cout.flush();
-  if (run.failure) {
-    std::cerr << "sarvelina-script: " << *run.failure << '\n';
-    return kRunnerFailed;
+  int status = run.status;
+  for (const std::optional<std::string>& failure : {run.failure, output.failure()}) {
+    if (!failure) continue;
+    std::cerr << "sarvelina-script: " << *failure << '\n';
+    status = kRunnerFailed;
   }
-  return run.result.status;
+  return status;
 }
 
 }  // namespace sarvelina

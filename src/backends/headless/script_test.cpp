@@ -16,6 +16,8 @@ ScriptItem extendedKey(int scan) { return key(std::string{'\0', static_cast<char
 ScriptItem snap(std::string name) { return {ScriptItem::Kind::Snapshot, std::move(name)}; }
 ScriptItem breakKey() { return {ScriptItem::Kind::Break, {}}; }
 
+using Items = std::vector<ScriptItem>;
+
 struct NamedCase {
   const char* name;
   ScriptItem expected;
@@ -36,7 +38,7 @@ TEST(ScriptNamedKeys, EveryNameGivesItsCode) {
       {"Ctrl+End", extendedKey(117)}, {"Ctrl+Home", extendedKey(119)},
   };
   for (const NamedCase& c : cases) {
-    EXPECT_EQ(parseScript(std::string("{") + c.name + "}"), Script{c.expected}) << c.name;
+    EXPECT_EQ(parseScript(std::string("{") + c.name + "}"), Items{c.expected}) << c.name;
   }
 }
 
@@ -48,10 +50,10 @@ TEST(ScriptNamedKeys, CtrlAndAltLettersCoverTheAlphabet) {
     for (std::size_t i = 0; i < rows[row].size(); ++i) {
       const char letter = rows[row][i];
       EXPECT_EQ(parseScript(std::string("{Alt+") + letter + "}"),
-                Script{extendedKey(firstScan[row] + static_cast<int>(i))})
+                Items{extendedKey(firstScan[row] + static_cast<int>(i))})
           << letter;
       EXPECT_EQ(parseScript(std::string("{Ctrl+") + letter + "}"),
-                Script{key(std::string(1, static_cast<char>(letter - 'A' + 1)))})
+                Items{key(std::string(1, static_cast<char>(letter - 'A' + 1)))})
           << letter;
     }
   }
@@ -59,7 +61,7 @@ TEST(ScriptNamedKeys, CtrlAndAltLettersCoverTheAlphabet) {
 
 struct ParseCase {
   const char* script;
-  Script expected;
+  Items expected;
 };
 
 TEST(ScriptParse, CharactersEventsAndLineEnds) {

@@ -10,9 +10,12 @@
 
 namespace sarvelina {
 
-ScriptedPlatform::ScriptedPlatform(Script script, std::string outDir, FileSystem& files)
-    : script_(std::move(script)), outDir_(std::move(outDir)), platform_{*this, *this, *this, *this, files} {
-  typeUpToNextEvent();
+ScriptedPlatform::ScriptedPlatform(Script script, std::string outDir, FileSystem& files, Console& console)
+    : script_(std::move(script)),
+      reader_(script_.read()),
+      outDir_(std::move(outDir)),
+      platform_{*this, *this, console, *this, files} {
+  advance();
 }
 
 void ScriptedPlatform::present(const Canvas& page) { page_ = &page; }
@@ -23,33 +26,37 @@ void ScriptedPlatform::giveBack(const Canvas& page) {
 
 KeyEvent ScriptedPlatform::take() {
   for (;;) {
-    if (!waiting_.empty()) {
-      KeyEvent key{KeyEvent::Kind::Key, std::move(waiting_.front())};
-      waiting_.pop_front();
-      return key;
+    if (!next_) throw ProgramEnd{kScriptUsedUp};
+    ScriptItem item = std::move(*next_);
+    advance();
+    switch (item.kind) {
+      case ScriptItem::Kind::Key:
+        return KeyEvent{KeyEvent::Kind::Key, std::move(item.text)};
+      case ScriptItem::Kind::Break:
+        return KeyEvent{KeyEvent::Kind::Break, {}};
+      case ScriptItem::Kind::Snapshot:
+        if (page_ != nullptr) {
+          snapshot(item.text, *page_);
+        } else {
+          snapshot(item.text, Canvas{});  // nothing shown yet: the page as the mode starts it
+        }
+        if (failure_) throw ProgramEnd{kRunnerFailed};
+        break;
     }
-    if (next_ >= script_.size()) throw ProgramEnd{kScriptUsedUp};
-    const ScriptItem& event = script_[next_++];
-    if (event.kind == ScriptItem::Kind::Break) {
-      typeUpToNextEvent();
-      return KeyEvent{KeyEvent::Kind::Break, {}};
-    }
-    if (page_ != nullptr) {
-      snapshot(event.text, *page_);
-    } else {
-      snapshot(event.text, Canvas{});  // nothing shown yet: the page as the mode starts it
-    }
-    if (failure_) throw ProgramEnd{kRunnerFailed};
-    typeUpToNextEvent();
   }
 }
 
-void ScriptedPlatform::discardWaiting() { waiting_.clear(); }
+void ScriptedPlatform::discardWaiting() {
+  while (next_ && next_->kind == ScriptItem::Kind::Key) advance();
+}
 
-void ScriptedPlatform::typeUpToNextEvent() {
-  while (next_ < script_.size() && script_[next_].kind == ScriptItem::Kind::Key) {
-    waiting_.push_back(script_[next_++].text);
+std::size_t ScriptedPlatform::keysWaiting() const {
+  ScriptReader ahead = reader_;
+  std::size_t keys = 0;
+  for (std::optional<ScriptItem> item = next_; item && item->kind == ScriptItem::Kind::Key; item = ahead.next()) {
+    ++keys;
   }
+  return keys;
 }
 
 void ScriptedPlatform::snapshot(const std::string& name, const Canvas& page) {

@@ -1,5 +1,6 @@
 // The headless backend: keys come from a script, the page goes out as PNG
-// snapshots, console text is collected, and nothing ever waits.
+// snapshots, console text goes to the console it is given, and nothing ever
+// waits.
 //
 // The keys up to the script's first event are waiting when the program
 // starts. Each time the program looks at the keyboard and finds nothing
@@ -10,12 +11,15 @@
 //   once, so a stop that discards waiting keys discards them;
 // - the end of the script stops the program (status 3).
 // When the display is given back, DIR/end.png is written.
+//
+// The script is read item by item as the run goes, so a run holds no more
+// than the script's text, whatever its length.
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "backends/headless/script.h"
 #include "platform/files.h"
@@ -28,9 +32,20 @@ inline constexpr int kScriptUsedUp = 3;
 // The exit status when a snapshot could not be written.
 inline constexpr int kRunnerFailed = 1;
 
-class ScriptedPlatform : public Display, public Keyboard, public Console, public Clock {
+// Console text kept in memory, for callers that want it as one string.
+class CollectedConsole : public Console {
  public:
-  ScriptedPlatform(Script script, std::string outDir, FileSystem& files);
+  void write(std::string_view text) override { text_.append(text); }
+  void beep() override {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class ScriptedPlatform : public Display, public Keyboard, public Clock {
+ public:
+  ScriptedPlatform(Script script, std::string outDir, FileSystem& files, Console& console);
   ScriptedPlatform(const ScriptedPlatform&) = delete;
   ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
@@ -43,27 +58,25 @@ class ScriptedPlatform : public Display, public Keyboard, public Console, public
   KeyEvent take() override;
   void discardWaiting() override;
   void idle() override {}
-  // Console
-  void write(std::string_view text) override { output_.append(text); }
-  void beep() override {}
   // Clock: no user watches, so pauses cost nothing.
   void pause(int) override {}
 
-  const std::string& output() const { return output_; }
-  std::size_t keysWaiting() const { return waiting_.size(); }
+  // The keys typed ahead that the program has not taken yet.
+  std::size_t keysWaiting() const;
   // Set when a snapshot could not be written; the program was stopped then.
   const std::optional<std::string>& failure() const { return failure_; }
 
  private:
-  void typeUpToNextEvent();
+  void advance() { next_ = reader_.next(); }
   void snapshot(const std::string& name, const Canvas& page);
 
+  // The keys from next_ up to the script's next event are the ones typed
+  // ahead: an event is handled only once every key before it is taken.
   Script script_;
-  std::size_t next_ = 0;  // the first script item not yet typed or handled
-  std::deque<std::string> waiting_;
+  ScriptReader reader_;
+  std::optional<ScriptItem> next_;  // the first item not yet taken or handled; none at the end
   std::string outDir_;
   const Canvas* page_ = nullptr;
-  std::string output_;
   std::optional<std::string> failure_;
   Platform platform_;
 };

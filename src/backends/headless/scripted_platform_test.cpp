@@ -20,7 +20,7 @@ namespace {
 // program had taken when it was written.
 class Driver {
  public:
-  Driver(const std::string& script, const std::string& dir) : backend_(parseScript(script), dir, files_) {}
+  Driver(const std::string& script, const std::string& dir) : backend_(Script(script), dir, files_, console_) {}
 
   KeyEvent look() {
     backend_.present(page_);
@@ -40,9 +40,11 @@ class Driver {
 
   ScriptedPlatform& backend() { return backend_; }
   Canvas& page() { return page_; }
+  const std::string& output() const { return console_.text(); }
 
  private:
   NoFileSystem files_;
+  CollectedConsole console_;
   ScriptedPlatform backend_;
   Canvas page_;
 };
@@ -152,7 +154,7 @@ TEST(ScriptedPlatform, ConsoleTextIsCollectedAsWrittenAndPausesCostNothing) {
   platform.console.write("\nHit any key\n");
   platform.console.beep();
   platform.clock.pause(60'000);  // a minute, were it real
-  EXPECT_EQ(driver.backend().output(), "*Break*\nHit any key\n");
+  EXPECT_EQ(driver.output(), "*Break*\nHit any key\n");
 }
 
 TEST(ScriptedPlatform, ASnapshotThatCannotBeWrittenStopsTheRun) {

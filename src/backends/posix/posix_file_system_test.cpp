@@ -1,6 +1,8 @@
 #include "backends/posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/posix_io.h"
+#include "testing/disk_test.h"
+
 namespace sarvelina {
 namespace {
 
@@ -23,29 +28,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDefaultFile =
     " 50000 , 5000 , 5000 , 300 , 5000 , 12 , .025 , .7 , 200 , 47 , 47 , 600 , 100 , 0 , 0 ,";
 
-class PosixFileSystemTest : public ::testing::Test {
+class PosixFileSystemTest : public ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sarvelina-posix-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string path(std::string_view name) const { return (dir_ / name).string(); }
-
-  static void writeRaw(const std::string& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  static std::string readRaw(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   std::string readAll(const std::string& file) {
     const auto input = files_.openForReading(file);
     std::string bytes;
@@ -56,13 +40,6 @@ class PosixFileSystemTest : public ::testing::Test {
     const auto output = files_.openForWriting(file);
     output->write(bytes);
     output->commit();
-  }
-  // Names in the directory, so a test can see that no temporary file stayed.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
   }
   FileError openFailure(bool forWriting, const std::string& file) {
     try {
@@ -78,7 +55,16 @@ class PosixFileSystemTest : public ::testing::Test {
     return FileError::NotFound;
   }
 
-  fs::path dir_;
+  // Saves and returns "" for success, or the name of the error.
+  std::string saveReporting(const std::string& file, std::string_view bytes) {
+    try {
+      save(file, bytes);
+      return "";
+    } catch (const FileFailure& failure) {
+      return "error " + std::to_string(static_cast<int>(failure.error));
+    }
+  }
+
   PosixFileSystem files_;
 };
 
@@ -156,33 +142,79 @@ TEST_F(PosixFileSystemTest, AnOutputDroppedWithoutCommitLeavesTheOldFileAndNoTra
   EXPECT_EQ(entries(), std::vector<std::string>{"c.txt"});
 }
 
-// The save runs in a child whose files may not grow beyond 40 bytes, the way a
-// full disk stops a write part-way. The old file must come through whole.
-TEST_F(PosixFileSystemTest, ASaveStoppedPartWayByAFullDiskLeavesThePreviousFileAsItWas) {
+// The save runs in a child whose files may not grow beyond a limit, the way
+// a full disk stops a write at once or part-way, as an ordinary user (the
+// superuser may add files to the closed directory). Whether the file is
+// replaced or, in a directory that takes no new files, written over in
+// place, the old file must come through whole and nothing may stay beside it.
+TEST_F(PosixFileSystemTest, ASaveStoppedByAFullDiskLeavesThePreviousFileAsItWas) {
   const std::string previous = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 , 11 , 12 , 13 , 14 , 15 ,";
+  const std::string longer = previous + " 16 , 17 , 18 ,";
+  const std::string shorter = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 , 11 , 12 ,";
+  fs::create_directory(dir_ / "closed");
   writeRaw(path("c.txt"), previous);
-  for (const std::string name : {"c.txt", "new.txt"}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+  writeRaw(path("closed/c.txt"), previous);
+  handToOrdinaryUser({"", "c.txt", "closed", "closed/c.txt"});
+  ASSERT_EQ(::chmod(path("closed").c_str(), 0555), 0);
+  struct Case {
+    std::string name;
+    rlim_t limit;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"c.txt", 40, kDefaultFile.data()}, {"new.txt", 40, kDefaultFile.data()},
+      {"closed/c.txt", 0, longer},        {"closed/c.txt", 0, shorter},
+      {"closed/c.txt", 40, longer},       {"closed/c.txt", 40, shorter},
+  };
+  for (const Case& c : cases) {
+    const std::string verdict = inChildAsOrdinaryUser([&] {
       std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{40, 40};
+      const rlimit limit{c.limit, c.limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
-      int code = 1;
-      try {
-        save(path(name), kDefaultFile);
-      } catch (const FileFailure& failure) {
-        code = failure.error == FileError::DiskFull ? 0 : 2;
-      }
-      ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << name << ": 1 means the save succeeded, 2 a wrong error";
+      return saveReporting(path(c.name), c.bytes);
+    });
+    EXPECT_EQ(verdict, "error " + std::to_string(static_cast<int>(FileError::DiskFull))) << c.name << " limit " << c.limit;
+    EXPECT_EQ(readRaw(path("c.txt")), previous);
+    EXPECT_EQ(readRaw(path("closed/c.txt")), previous) << c.name << " limit " << c.limit;
   }
-  EXPECT_EQ(readRaw(path("c.txt")), previous);
-  EXPECT_EQ(entries(), std::vector<std::string>{"c.txt"});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"c.txt", "closed"}));
+  EXPECT_EQ(entries("closed"), std::vector<std::string>{"c.txt"});
+}
+
+// A save whose earlier runs were killed finds their temporary files beside
+// the file; it removes those, and nothing that is not one of them or that
+// another instance is writing at that moment (it holds it locked).
+TEST_F(PosixFileSystemTest, ASaveClearsWhatKilledSavesLeftAndNothingElse) {
+  const std::vector<std::string> kept = {
+      ".sarvelina-0123456789ab",  ".sarvelina-0123456789ab.tm", ".sarvelina-0123456789AB.tmp",
+      ".sarvelina-notes.tmp",     "sarvelina-0123456789ab.tmp", ".sarvelina-1111111111111.tmp",
+      ".sarvelina-222222222222.tmp",  // in progress
+      ".sarvelina-333333333333.tmp",  // a directory
+      ".sarvelina-444444444444.tmp",  // a symbolic link
+      ".sarvelina-555555555555.tmp",  // linked under another name too
+      "linked",
+  };
+  for (const std::string& name : kept) writeRaw(path(name), "keep");
+  fs::remove(dir_ / ".sarvelina-333333333333.tmp");
+  fs::create_directory(dir_ / ".sarvelina-333333333333.tmp");
+  fs::remove(dir_ / ".sarvelina-444444444444.tmp");
+  fs::create_symlink("linked", dir_ / ".sarvelina-444444444444.tmp");
+  fs::remove(dir_ / "linked");
+  fs::create_hard_link(dir_ / ".sarvelina-555555555555.tmp", dir_ / "linked");
+  const int inProgress = ::open(path(".sarvelina-222222222222.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(inProgress, 0);
+  ASSERT_EQ(::flock(inProgress, LOCK_EX), 0);
+  for (const std::string name : {".sarvelina-0123456789ab.tmp", ".sarvelina-fedcba987654.tmp"}) {
+    writeRaw(path(name), "left by a killed save");
+  }
+
+  save(path("c.txt"), kDefaultFile);
+  ::close(inProgress);
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("c.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(), expected);
 }
 
 TEST_F(PosixFileSystemTest, FailuresOfTheNameAreReportedInTheProgramsTerms) {
@@ -224,14 +256,15 @@ TEST_F(PosixFileSystemTest, APipeIsRefusedInsteadOfKeepingTheLoadWaiting) {
 }
 
 // Permission bits do not hold back the superuser, so these checks run as an
-// ordinary user: directly, or in a child that gives up the superuser's rights.
+// ordinary user.
 TEST_F(PosixFileSystemTest, ReadOnlyFilesAndDirectoriesBehaveAsBefore) {
   writeRaw(path("locked"), "keep");
   ::chmod(path("locked").c_str(), 0444);
   fs::create_directory(dir_ / "closed");
   writeRaw(path("closed/c.txt"), "old and longer");
+  handToOrdinaryUser({"", "locked", "closed", "closed/c.txt"});
 
-  const auto checks = [&]() -> std::string {
+  const std::string verdict = inChildAsOrdinaryUser([&]() -> std::string {
     if (::chmod(path("closed").c_str(), 0555) != 0) return "cannot close the directory";
     try {
       files_.openForWriting(path("locked"));
@@ -241,12 +274,13 @@ TEST_F(PosixFileSystemTest, ReadOnlyFilesAndDirectoriesBehaveAsBefore) {
     }
     if (readRaw(path("locked")) != "keep") return "the read-only file changed";
     // A writable file in a directory that takes no new files is still saved.
-    try {
-      save(path("closed/c.txt"), "new");
-    } catch (const FileFailure&) {
-      return "the file in the closed directory was not saved";
-    }
+    if (!saveReporting(path("closed/c.txt"), "new").empty()) return "the file in the closed directory was not saved";
     if (readRaw(path("closed/c.txt")) != "new") return "the file in the closed directory is wrong";
+    // One that may be written but not read, too.
+    ::chmod(path("closed/c.txt").c_str(), 0200);
+    if (!saveReporting(path("closed/c.txt"), "newer").empty()) return "the write-only file was not saved";
+    ::chmod(path("closed/c.txt").c_str(), 0600);
+    if (readRaw(path("closed/c.txt")) != "newer") return "the write-only file is wrong";
     try {
       files_.openForWriting(path("closed/other"));
       return "a new file was allowed in the closed directory";
@@ -254,35 +288,7 @@ TEST_F(PosixFileSystemTest, ReadOnlyFilesAndDirectoriesBehaveAsBefore) {
       if (failure.error != FileError::AccessError) return "a new file in the closed directory gave the wrong error";
     }
     return {};
-  };
-
-  if (::geteuid() != 0) {
-    EXPECT_EQ(checks(), "");
-    return;
-  }
-  constexpr uid_t kNobody = 65534;
-  for (const std::string name : {"", "locked", "closed", "closed/c.txt"}) {
-    ASSERT_EQ(::chown(path(name).c_str(), kNobody, kNobody), 0) << name;
-  }
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    std::string verdict = "cannot become an ordinary user";
-    if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) verdict = checks();
-    [[maybe_unused]] const ssize_t sent = ::write(pipeEnds[1], verdict.data(), verdict.size());
-    ::_exit(0);
-  }
-  ::close(pipeEnds[1]);
-  std::string verdict;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) verdict.append(buffer, static_cast<std::size_t>(got));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  });
   EXPECT_EQ(verdict, "");
 }
 
