@@ -46,8 +46,9 @@ class ItemSource final : public NumberSource {
     return next();
   }
   // The grammar always peeks first, so any tabs before the character are gone.
-  void take() override {
-    file_.take();
+  std::string_view ahead() override { return file_.waiting(); }
+  void skip(std::size_t count) override {
+    file_.skip(count);
     blankSkipped_ = false;
   }
   char following() override { return blankSkipped_ ? '\t' : next(); }

@@ -49,6 +49,13 @@ class CircuitFileReader {
     if (c != -1) ++next_;
     return c;
   }
+  // The bytes waiting in the block, the one peek gives first (empty at the end).
+  std::string_view waiting() {
+    peek();
+    return {block_.data() + next_, end_ - next_};
+  }
+  // Takes `count` bytes of those waiting.
+  void skip(std::size_t count) { next_ += count; }
   // Takes every byte before the first one of `stops`, or all up to the end,
   // a block at a time.
   void skipUntilAny(std::string_view stops);

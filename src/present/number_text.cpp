@@ -1,5 +1,6 @@
 #include "present/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -26,8 +27,9 @@ class TextSource final : public NumberSource {
   explicit TextSource(std::string_view text) : text_(text) { next_ = skipBlanks(0); }
 
   char peek() override { return next_ < text_.size() ? text_[next_] : '\0'; }
-  void take() override {
-    end_ = next_ + 1;
+  std::string_view ahead() override { return text_.substr(next_); }
+  void skip(std::size_t count) override {
+    end_ = next_ + count;
     next_ = skipBlanks(end_);
   }
   char following() override { return end_ < text_.size() ? text_[end_] : '\0'; }
@@ -53,19 +55,21 @@ class TextSource final : public NumberSource {
 // not"; that keeps a number of any length cheap to read.
 class DecimalDigits {
  public:
-  void add(char digit, bool afterPoint) {
-    anyDigit_ = true;
-    if (significant_.empty() && digit == '0') {
-      if (afterPoint) --scale_;
-      return;
+  // Digits that follow one another, all before the point or all after it.
+  void add(std::string_view run, bool afterPoint) {
+    anyDigit_ = anyDigit_ || !run.empty();
+    if (significant_.empty()) {
+      // Leading zeros only move the point.
+      const std::size_t zeros = std::min(run.find_first_not_of('0'), run.size());
+      if (afterPoint) scale_ -= static_cast<long long>(zeros);
+      run.remove_prefix(zeros);
     }
-    if (significant_.size() < kKeptDigits) {
-      significant_ += digit;
-      if (afterPoint) --scale_;
-    } else {
-      if (!afterPoint) ++scale_;
-      droppedNonZero_ = droppedNonZero_ || digit != '0';
-    }
+    const std::size_t kept = std::min(run.size(), kKeptDigits - significant_.size());
+    significant_.append(run.substr(0, kept));
+    if (afterPoint) scale_ -= static_cast<long long>(kept);
+    run.remove_prefix(kept);
+    if (!afterPoint) scale_ += static_cast<long long>(run.size());
+    droppedNonZero_ = droppedNonZero_ || run.find_first_not_of('0') != std::string_view::npos;
   }
   bool anyDigit() const { return anyDigit_; }
 
@@ -168,8 +172,16 @@ Body readDecimalBody(NumberSource& reader) {
   for (;;) {
     const char c = reader.peek();
     if (isDigit(c)) {
-      digits.add(c, point);
-    } else if (c == '.' && !point) {
+      // A run of digits at once, so that a number of any length reads at
+      // the speed of memory.
+      const std::string_view ahead = reader.ahead();
+      std::size_t run = 1;
+      while (run < ahead.size() && isDigit(ahead[run])) ++run;
+      digits.add(ahead.substr(0, run), point);
+      reader.skip(run);
+      continue;
+    }
+    if (c == '.' && !point) {
       point = true;
     } else {
       break;

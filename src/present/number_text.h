@@ -53,8 +53,13 @@ class NumberSource {
   virtual ~NumberSource() = default;
   // The next character after any blanks, or '\0' at the end.
   virtual char peek() = 0;
+  // The characters from the one peek gave on, as many as are at hand in one
+  // piece, blanks not skipped: at least that one, unless at the end.
+  virtual std::string_view ahead() = 0;
+  // Takes `count` characters of what ahead gave.
+  virtual void skip(std::size_t count) = 0;
   // Takes the character peek gave.
-  virtual void take() = 0;
+  void take() { skip(1); }
   // The character straight after the last one taken, with no blanks
   // between (a blank if there are some), or '\0' at the end.
   virtual char following() = 0;
