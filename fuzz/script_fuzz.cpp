@@ -43,6 +43,8 @@ std::string scriptText(const ScriptItem& item) {
       return "{Ctrl+Break}";
     case ScriptItem::Kind::Snapshot:
       return "{snap " + item.text + "}";
+    case ScriptItem::Kind::Text:
+      return "{text " + item.text + "}";
     case ScriptItem::Kind::Key:
       break;
   }
@@ -65,6 +67,7 @@ void checkItem(const ScriptItem& item) {
       break;
     }
     case ScriptItem::Kind::Snapshot:
+    case ScriptItem::Kind::Text:
       if (!isSnapshotName(item.text)) fail("an unsafe snapshot name \"" + item.text + "\"");
       break;
     case ScriptItem::Kind::Break:

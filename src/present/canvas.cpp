@@ -302,12 +302,14 @@ void Canvas::setGraphicsMode() {
   for (int i = 0; i < 16; ++i) palette_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   foreground_ = 15;
   cursor_ = {};
+  text_.forgetAll();
   ++version_;
 }
 
 void Canvas::clearPage() {
   pixels_.fill(0);
   cursor_ = {};
+  text_.forgetAll();
   ++version_;
 }
 
@@ -499,6 +501,7 @@ void Canvas::drawGlyph(int row, int column, std::uint8_t code, int colour, Glyph
         cell[dx] = static_cast<std::uint8_t>(cell[dx] ^ colour);
     }
   }
+  text_.drew(pixels_, row, column, code, colour, mode);
   ++version_;
 }
 
@@ -510,6 +513,7 @@ void Canvas::scrollTextArea() {
             begin);
   std::fill(begin + static_cast<std::ptrdiff_t>(at(0, 184)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             std::uint8_t{0});
+  text_.scrolled();
   ++version_;
 }
 

@@ -8,6 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "present/page_geometry.h"
+#include "present/text_mirror.h"
+
 namespace sarvelina {
 
 // The steps of the page that can refuse a call; each names itself in the
@@ -23,10 +26,6 @@ inline constexpr std::uint16_t kPlaceImage = 0x0107;
 inline constexpr std::uint16_t kDrawGlyph = 0x0108;
 }  // namespace canvas_site
 
-inline constexpr int kPageWidth = 640;
-inline constexpr int kPageHeight = 200;
-inline constexpr int kTextRows = 25;
-inline constexpr int kTextColumns = 80;
 
 // A drawing coordinate: integers as they are, Single values rounded to the
 // nearest integer with ties to even when they reach a drawing operation.
@@ -70,8 +69,6 @@ class ComponentImage {
   std::vector<std::uint8_t> pixels_;
 };
 
-enum class GlyphMode { Opaque, ExclusiveOr };
-
 class Canvas {
  public:
   Canvas();
@@ -111,6 +108,9 @@ class Canvas {
   int foreground() const { return foreground_; }
   TextCursor& cursor() { return cursor_; }
   const TextCursor& cursor() const { return cursor_; }
+  // The character last written in each text cell, as far as the pixels
+  // still show it.
+  TextRows textRows() const { return text_.rows(pixels()); }
   // Grows with every change to the page or the palette, so a display can
   // tell whether there is anything new to show.
   std::uint64_t version() const { return version_; }
@@ -123,6 +123,7 @@ class Canvas {
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;
   TextCursor cursor_;
+  TextMirror text_;
   std::uint64_t version_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "present/format_number.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -140,6 +142,88 @@ std::string exponentForm(const Decimal& number) {
   return text;
 }
 
+// The same seven digits without the long expansion, for the floats whose
+// scaling to seven digits fits in 128 bits (those from about 1E-25 up): the
+// value times a power of ten is divided out exactly and rounded half up by
+// its remainder. A remainder just below the half, where rounding to 16
+// digits first could matter, is left to the long way. No value when the
+// quick way does not apply.
+using Wide = unsigned __int128;
+
+int bitLength(Wide value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  const auto low = static_cast<std::uint64_t>(value);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
+}
+
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+  std::array<Wide, 39> powers{};
+  Wide power = 1;
+  for (Wide& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+Wide powerOfTen(int exponent) { return kPowersOfTen[static_cast<std::size_t>(exponent)]; }
+
+bool sevenDigitsQuickly(float magnitude, Decimal& out) {
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint32_t mantissa = bits & 0x7F'FFFF;
+  int binaryExponent = -149;
+  if (biased != 0) {
+    mantissa |= 0x80'0000;
+    binaryExponent = biased - 150;
+  }
+  constexpr int kRoom = 125;  // bits, leaving room for doubling the remainder
+  // The decimal exponent of the leading digit, from the binary one; it may
+  // be one too small, which the first division shows.
+  const int topBit = binaryExponent + 31 - std::countl_zero(mantissa);
+  int lead = static_cast<int>(std::floor(topBit * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = 6 - lead;  // the value times 10^scale has seven whole digits
+    const int numeratorTwos = std::max(binaryExponent, 0);
+    const int denominatorTwos = std::max(-binaryExponent, 0);
+    if (numeratorTwos > kRoom || denominatorTwos > kRoom || std::abs(scale) > 38) return false;
+    Wide numerator = Wide{mantissa} << numeratorTwos;
+    Wide denominator = Wide{1} << denominatorTwos;
+    const Wide power = powerOfTen(std::abs(scale));
+    if (scale >= 0) {
+      if (bitLength(numerator) + bitLength(power) > kRoom) return false;
+      numerator *= power;
+    } else {
+      if (bitLength(denominator) + bitLength(power) > kRoom) return false;
+      denominator *= power;
+    }
+    // With the power of ten on top, the divisor is a power of two: a shift.
+    const bool twos = scale >= 0;
+    std::uint64_t whole = static_cast<std::uint64_t>(twos ? numerator >> denominatorTwos : numerator / denominator);
+    const Wide remainder = twos ? numerator & (denominator - 1) : numerator % denominator;
+    if (whole >= 10'000'000) {
+      ++lead;
+      continue;
+    }
+    if (whole < 1'000'000) {
+      --lead;
+      continue;
+    }
+    const Wide twice = remainder * 2;
+    if (twice < denominator && denominator - twice <= denominator / 1'000'000'000) return false;
+    int exponent = -scale;
+    if (twice >= denominator && ++whole == 10'000'000) {
+      whole = 1'000'000;
+      ++exponent;
+    }
+    out.digits = std::to_string(whole);
+    out.exponent = exponent;
+    dropTrailingZeros(out);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string formatNumber(float value) {
@@ -151,13 +235,16 @@ std::string formatNumber(float value) {
   if (std::isnan(value)) return " NAN";
   if (std::isinf(value)) return sign + "INF";
 
-  Decimal number = exactDecimal(std::fabs(value));
-  dropTrailingZeros(number);
-  // Two roundings, in this order: 16 significant digits, then 7. The first
-  // could only matter for an expansion reading 4, eight 9s, then 5 or more
-  // from its 8th digit on; no float has one, but the rule is kept whole.
-  roundHalfUp(number, 16);
-  roundHalfUp(number, 7);
+  Decimal number;
+  if (!sevenDigitsQuickly(std::fabs(value), number)) {
+    number = exactDecimal(std::fabs(value));
+    dropTrailingZeros(number);
+    // Two roundings, in this order: 16 significant digits, then 7. The first
+    // could only matter for an expansion reading 4, eight 9s, then 5 or more
+    // from its 8th digit on; no float has one, but the rule is kept whole.
+    roundHalfUp(number, 16);
+    roundHalfUp(number, 7);
+  }
 
   const auto n = static_cast<int>(number.digits.size());
   const bool exponent = number.exponent < -7 || n + number.exponent > 7;

@@ -33,18 +33,9 @@ std::string_view skipBlanks(std::string_view text) {
 bool onlyBlanks(std::string_view text) { return skipBlanks(text).empty(); }
 
 Item<float> numberItemOfLine(std::string_view line) {
-  line = skipBlanks(line);
-  const NumberScan scan = scanNumber(line);
-  switch (scan.outcome) {
-    case NumberScan::Outcome::Overflow:
-      return Refusal{"Overflow"};
-    case NumberScan::Outcome::TypeMismatch:
-      return Refusal{"Type mismatch"};
-    case NumberScan::Outcome::Number:
-      break;
-  }
-  if (!onlyBlanks(line.substr(scan.length))) return Refusal{};
-  return scan.value;
+  const NumberLine number = readNumberLine(line);
+  if (number.value) return *number.value;
+  return Refusal{number.message};
 }
 
 Item<std::string> textItemOfLine(std::string_view line) {

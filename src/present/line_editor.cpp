@@ -232,10 +232,13 @@ class LineEcho {
     }
   }
 
+  // The mark stands where the next echoed character goes, and so does the
+  // page's text cursor while the line is being typed.
   void drawMark(std::size_t position, bool insertMode) {
     mark_ = cellOf(position);
     markGlyph_ = insertMode ? kInsertMark : kOverwriteMark;
     markColour_ = canvas_.foreground();
+    canvas_.cursor() = {mark_.row, mark_.column};
     toggleMark();
   }
 

@@ -261,4 +261,23 @@ NumberScan scanNumber(NumberSource& reader) {
   return scan;
 }
 
+NumberLine readNumberLine(std::string_view line) {
+  // A typed line's blanks: spaces, tabs and line feeds.
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  const NumberScan scan = scanNumber(line);
+  switch (scan.outcome) {
+    case NumberScan::Outcome::Overflow:
+      return {std::nullopt, "Overflow"};
+    case NumberScan::Outcome::TypeMismatch:
+      return {std::nullopt, "Type mismatch"};
+    case NumberScan::Outcome::Number:
+      break;
+  }
+  for (const char c : line.substr(scan.length)) {
+    if (!blank(c)) return {std::nullopt, ""};
+  }
+  return {scan.value, ""};
+}
+
 }  // namespace sarvelina

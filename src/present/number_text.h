@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace sarvelina {
@@ -45,6 +46,16 @@ struct NumberScan {
 // Any length of text is read: digits beyond those that can change the
 // rounding are only checked for being zero.
 NumberScan scanNumber(std::string_view text);
+
+// A whole line read as one number, as a prompt reads a typed answer: blanks
+// may stand before and after it, nothing else. Either the number, or the
+// message a prompt shows before "Redo from start" ("Overflow", "Type
+// mismatch", or empty when the line simply is not one number).
+struct NumberLine {
+  std::optional<float> value;
+  std::string_view message;
+};
+NumberLine readNumberLine(std::string_view line);
 
 // The characters of a number as the grammar walks them, from a text in
 // memory or from a stream that is never held whole.

@@ -53,6 +53,7 @@ struct NamedCommand {
 
 constexpr NamedCommand kNamedCommands[] = {
     {"snap ", ScriptItem::Kind::Snapshot, "snapshot"},
+    {"text ", ScriptItem::Kind::Text, "text"},
 };
 
 std::string unicodeName(char32_t c) {

@@ -3,7 +3,7 @@
 //
 // Every character is one key press of that character (code page 437); line
 // ends are skipped; {Name} is a named key, {Ctrl+Break} the break key and
-// {snap NAME} a snapshot of the page.
+// {snap NAME} a snapshot of the page, {text NAME} the page's text.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +16,9 @@
 namespace sarvelina {
 
 struct ScriptItem {
-  enum class Kind { Key, Snapshot, Break };
+  enum class Kind { Key, Snapshot, Text, Break };
   Kind kind = Kind::Key;
-  // Key: the key's code, one byte or "\0" and a scan code. Snapshot: the name.
+  // Key: the key's code, one byte or "\0" and a scan code. Snapshot, Text: the name.
   std::string text;
   bool operator==(const ScriptItem&) const = default;
 };
@@ -78,7 +78,7 @@ std::vector<ScriptItem> parseScript(std::string_view utf8);
 // The code of a named key ("Enter", "F1", "Ctrl+A", ...), empty if there is no such name.
 std::string namedKeyCode(std::string_view name);
 
-// Snapshot names become file names in the output directory, so they are kept
+// Snapshot and text names become file names in the output directory, so they are kept
 // to letters, digits, "-", "_" and ".".
 bool isSnapshotName(std::string_view name);
 

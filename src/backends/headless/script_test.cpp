@@ -76,6 +76,7 @@ TEST(ScriptParse, CharactersEventsAndLineEnds) {
       {"12{snap first}3{Ctrl+Break}{snap a.b-C_9}",
        {key("1"), key("2"), snap("first"), key("3"), breakKey(), snap("a.b-C_9")}},
       {"{snap end}", {snap("end")}},
+      {"5{text sol}{snap sol}", {key("5"), {ScriptItem::Kind::Text, "sol"}, snap("sol")}},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(parseScript(c.script), c.expected) << c.script;
 }
@@ -120,6 +121,9 @@ TEST(ScriptParse, ErrorsSayWhereAndWhy) {
       {"\xED\xA0\x80", "not valid UTF-8"},      // a surrogate
       {"\xF4\x90\x80\x80", "not valid UTF-8"},  // past U+10FFFF
       {"{snap \xFF}", "not valid UTF-8"},
+      {"{text}", "unknown key name"},
+      {"{text a/b}", "bad text name \"a/b\""},
+      {"{Text a}", "unknown key name"},
   };
   for (const ErrorCase& c : cases) {
     try {

@@ -1,10 +1,12 @@
 #include "backends/headless/scripted_platform.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include "backends/headless/snapshot.h"
+#include "backends/shared/page_text.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
 
@@ -35,10 +37,11 @@ KeyEvent ScriptedPlatform::take() {
       case ScriptItem::Kind::Break:
         return KeyEvent{KeyEvent::Kind::Break, {}};
       case ScriptItem::Kind::Snapshot:
+      case ScriptItem::Kind::Text:
         if (page_ != nullptr) {
-          snapshot(item.text, *page_);
+          output(item, *page_);
         } else {
-          snapshot(item.text, Canvas{});  // nothing shown yet: the page as the mode starts it
+          output(item, Canvas{});  // nothing shown yet: the page as the mode starts it
         }
         if (failure_) throw ProgramEnd{kRunnerFailed};
         break;
@@ -57,6 +60,23 @@ std::size_t ScriptedPlatform::keysWaiting() const {
     ++keys;
   }
   return keys;
+}
+
+void ScriptedPlatform::output(const ScriptItem& item, const Canvas& page) {
+  if (item.kind == ScriptItem::Kind::Text) {
+    writeText(item.text, page);
+  } else {
+    snapshot(item.text, page);
+  }
+}
+
+void ScriptedPlatform::writeText(const std::string& name, const Canvas& page) {
+  const std::string path = (std::filesystem::path(outDir_) / (name + ".txt")).string();
+  const std::string text = pageTextUtf8(page);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) failure_ = "cannot write " + path;
 }
 
 void ScriptedPlatform::snapshot(const std::string& name, const Canvas& page) {

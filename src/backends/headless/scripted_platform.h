@@ -5,7 +5,8 @@
 // The keys up to the script's first event are waiting when the program
 // starts. Each time the program looks at the keyboard and finds nothing
 // waiting, the script moves on to its next event:
-// - a snapshot writes DIR/NAME.png from the page as it stands, then the keys
+// - a snapshot writes DIR/NAME.png from the page as it stands ({text NAME}
+//   DIR/NAME.txt, the page's text, at the same moment), then the keys
 //   up to the following event are typed, all at once;
 // - a break is handed to the program, and the keys after it are typed at
 //   once, so a stop that discards waiting keys discards them;
@@ -68,7 +69,9 @@ class ScriptedPlatform : public Display, public Keyboard, public Clock {
 
  private:
   void advance() { next_ = reader_.next(); }
+  void output(const ScriptItem& item, const Canvas& page);
   void snapshot(const std::string& name, const Canvas& page);
+  void writeText(const std::string& name, const Canvas& page);
 
   // The keys from next_ up to the script's next event are the ones typed
   // ahead: an event is handled only once every key before it is taken.

@@ -108,7 +108,7 @@ void replaceFile(const std::string& path, const std::string& bytes) {
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
     temporary = (directory / ("." + target.stem().string() + "." + suffix + target.extension().string() + ".tmp")).string();
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) failWith(std::string("cannot create ") + std::strerror(errno), temporary);
+    if (fd < 0 && errno != EEXIST) failWith(std::string("cannot create (") + std::strerror(errno) + ")", temporary);
   }
   if (fd < 0) failWith("cannot create a temporary file beside", path);
   Descriptor file(fd);

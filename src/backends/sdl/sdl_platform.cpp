@@ -9,6 +9,7 @@
 #include "backends/sdl/picture_file.h"
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/key_map.h"
+#include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
@@ -314,6 +315,9 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     case KeyCommand::Kind::SavePicture:
       savePictureOfPage();
       break;
+    case KeyCommand::Kind::CopyText:
+      copyPageText();
+      break;
   }
 }
 
@@ -337,6 +341,13 @@ void SdlPlatform::savePictureOfPage() {
   } catch (const std::exception& error) {
     // Nothing goes on the page: the page belongs to the program.
     std::fprintf(stderr, "sarvelina: %s\n", error.what());
+  }
+}
+
+void SdlPlatform::copyPageText() {
+  if (page_ == nullptr) return;
+  if (SDL_SetClipboardText(pageTextUtf8(*page_).c_str()) != 0) {
+    std::fprintf(stderr, "sarvelina: cannot copy the text: %s\n", SDL_GetError());
   }
 }
 

@@ -64,6 +64,7 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   void makeTexture();
   void toggleFullScreen();
   void savePictureOfPage();
+  void copyPageText();
   // Shows the page now if it is due: something changed and the last frame
   // is at least one display refresh old.
   void showIfDue();

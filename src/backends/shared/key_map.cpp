@@ -127,6 +127,11 @@ KeyCommand commandForKeyPress(const KeyPress& press) {
     if (function->kind == KeyCommand::Kind::SavePicture && press.repeat) return {};
     return *function;
   }
+  // Ctrl+Insert, the usual copy key, copies the page's text; Insert alone
+  // still reaches the program.
+  if (physical == PhysicalKey::Insert && ctrl) {
+    return press.repeat ? KeyCommand{} : KeyCommand{KeyCommand::Kind::CopyText, {}};
+  }
   if (auto movement = movementCommand(physical, ctrl)) return *movement;
   if (physical != PhysicalKey::Other) return {};
 

@@ -45,6 +45,7 @@ struct KeyCommand {
     Break,             // Ctrl+Break
     ToggleFullScreen,  // Alt+Enter
     SavePicture,       // F12
+    CopyText,          // Ctrl+Insert: the page's text to the clipboard
   };
   Kind kind = Kind::None;
   // One character code, or "\0" and the scan code.

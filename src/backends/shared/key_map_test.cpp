@@ -75,6 +75,8 @@ TEST(KeyMap, GivesTheProgramsCodes) {
       {"F12", pressOf(PhysicalKey::F12), Kind::SavePicture, ""},
       {"held F12 saves once", repeated(pressOf(PhysicalKey::F12)), Kind::None, ""},
       {"Alt+Enter", withAlt(pressOf(PhysicalKey::Enter)), Kind::ToggleFullScreen, ""},
+      {"Ctrl+Insert", withCtrl(pressOf(PhysicalKey::Insert)), Kind::CopyText, ""},
+      {"held Ctrl+Insert copies once", repeated(withCtrl(pressOf(PhysicalKey::Insert))), Kind::None, ""},
       {"held Alt+Enter toggles once", repeated(withAlt(pressOf(PhysicalKey::Enter))), Kind::None, ""},
       {"held Enter repeats", repeated(pressOf(PhysicalKey::Enter)), Kind::Key, chr(13)},
       // Characters come as text, never from the press.

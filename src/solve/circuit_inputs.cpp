@@ -1,0 +1,88 @@
+#include "solve/circuit_inputs.h"
+
+#include <array>
+#include <memory>
+
+#include "entry/circuit_file.h"
+#include "present/number_text.h"
+#include "platform/program_end.h"
+
+namespace sarvelina::solve {
+
+namespace {
+
+constexpr std::array<CircuitInput, 10> kInputs = {{
+    {"R1", &CircuitValues::R1, "Ohms"},
+    {"R2", &CircuitValues::R2, "Ohms"},
+    {"RC", &CircuitValues::RC, "Ohms"},
+    {"RE", &CircuitValues::RE, "Ohms"},
+    {"RL", &CircuitValues::RL, "Ohms"},
+    {"HFE", &CircuitValues::HFE, ""},
+    {"VCC", &CircuitValues::VCC, "V"},
+    {"VS", &CircuitValues::VS, "mV"},
+    {"C1", &CircuitValues::C1, "uf"},
+    {"C2", &CircuitValues::C2, "uf"},
+}};
+
+std::string inputNames() {
+  std::string names;
+  for (const CircuitInput& input : kInputs) names += (names.empty() ? "" : ", ") + std::string(input.name);
+  return names;
+}
+
+}  // namespace
+
+std::span<const CircuitInput> circuitInputs() { return kInputs; }
+
+const CircuitInput* findInput(std::string_view name) {
+  for (const CircuitInput& input : kInputs) {
+    if (input.name == name) return &input;
+  }
+  return nullptr;
+}
+
+CircuitValues defaultCircuit() {
+  CircuitValues values;
+  GraphScales scales;
+  applyDefaults(values, scales);
+  return values;
+}
+
+CircuitValues readCircuitFile(FileSystem& files, const std::string& path) {
+  CircuitValues values = defaultCircuit();
+  ParameterArray parameters{};
+  valuesToParameters(values, parameters);
+  try {
+    const std::unique_ptr<InputFile> file = openCircuitFile(files, path);
+    parameters = sarvelina::readCircuitFile(*file, parameters);
+  } catch (const RuntimeError& error) {
+    throw InputError(path + ": " + error.message());
+  }
+  parametersToValues(parameters, values);
+  return values;
+}
+
+float readInputNumber(std::string_view what, std::string_view text) {
+  const NumberLine number = readNumberLine(text);
+  if (number.value) return *number.value;
+  // As a prompt refuses the line: its message, if any, then "Redo from start".
+  std::string message = std::string(what) + ": ";
+  if (!number.message.empty()) message += std::string(number.message) + ", ";
+  throw InputError(message + "Redo from start (\"" + std::string(text) + "\" is not a number)");
+}
+
+void applySetting(CircuitValues& values, std::string_view setting) {
+  const std::size_t equals = setting.find('=');
+  if (equals == std::string_view::npos) {
+    throw InputError("--set " + std::string(setting) + ": expected NAME=NUMBER");
+  }
+  const std::string_view name = setting.substr(0, equals);
+  const CircuitInput* input = findInput(name);
+  if (input == nullptr) {
+    throw InputError("--set " + std::string(setting) + ": no value is named \"" + std::string(name) +
+                     "\" (the names are " + inputNames() + ")");
+  }
+  values.*(input->field) = readInputNumber("--set " + std::string(setting), setting.substr(equals + 1));
+}
+
+}  // namespace sarvelina::solve

@@ -1,0 +1,203 @@
+#include "solve/solve_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "solve/circuit_inputs.h"
+#include "solve/output_sink.h"
+#include "solve/report.h"
+#include "solve/sweep.h"
+#include "solve/sweep_plot.h"
+
+namespace sarvelina::solve {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kStepFailed = 1;
+constexpr int kBadInput = 2;
+constexpr int kOutputFailed = 3;
+
+constexpr std::string_view kHelp =
+    R"(usage: sarvelina-solve [CIRCUIT] [--set NAME=NUMBER]... [--format text|json|csv]
+                       [--lang es|en] [--sweep NAME=FROM:TO:STEPS[:log]] [--plot FILE.png]
+
+Solves the common-emitter amplifier as the program's solution screen does,
+with the same arithmetic and the same number rule, and shows the working:
+each step's formula, the formula with the numbers put in, and the result;
+then the base current IB, the operating region and the largest undistorted
+symmetric output swing.
+
+  CIRCUIT            a circuit file as the program's file menu writes it
+                     (without one, the program's default values)
+  --set NAME=NUMBER  overrides one value, over the file's: R1 R2 RC RE RL HFE
+                     VCC VS C1 C2; the number is read as the program's
+                     prompts read it
+  --format FORMAT    text (the default), json or csv
+  --lang LANG        es (Spanish, the default) or en, for the text format
+  --sweep NAME=FROM:TO:STEPS[:log]
+                     STEPS values of NAME from FROM to TO, both included, in
+                     equal steps (or equal ratios with log); one row each
+                     with ICQ, VCEQ, vce, ic, the region and the swing
+                     (in JSON, "rows" after the first value's values,
+                     steps, region and swing)
+  --plot FILE.png    a picture of the circuit (or of every sweep step) on
+                     the load-line graph: the static and dynamic lines, the
+                     quiescent points joined as a trail, and the scale
+  --help             this text
+
+Exit status:
+  0  done
+  1  a step cannot be computed: "Division by zero" or "Overflow" and the
+     step (VTH, RTH, ICQ, rd, VCEQ, vce, ic, ICSAT, IB, swing) on standard
+     error; for a sweep, the first value that fails; nothing is written on
+     standard output
+  2  a bad command line, a value that is not a number ("Redo from start",
+     "Overflow", "Type mismatch"), or a circuit file that cannot be read
+     ("File not found", "Input past end of file", ...)
+  3  standard output or the picture cannot be written
+)";
+
+class UsageError : public InputError {
+ public:
+  using InputError::InputError;
+};
+
+struct Arguments {
+  std::optional<std::string> circuit;
+  std::vector<std::string> settings;
+  Format format = Format::Text;
+  Language language = Language::Spanish;
+  std::optional<SweepSpec> sweep;
+  std::optional<std::string> plot;
+  bool help = false;
+};
+
+Arguments parseArguments(int argc, char** argv) {
+  Arguments a;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
+      return argv[++i];
+    };
+    if (!options || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (a.circuit) throw UsageError("only one circuit file can be given");
+      a.circuit = argument;
+    } else if (argument == "--") {
+      options = false;
+    } else if (argument == "--help" || argument == "-h") {
+      a.help = true;
+    } else if (argument == "--set") {
+      a.settings.push_back(value());
+    } else if (argument == "--format") {
+      const std::string format = value();
+      if (format == "text") a.format = Format::Text;
+      else if (format == "json") a.format = Format::Json;
+      else if (format == "csv") a.format = Format::Csv;
+      else throw UsageError("--format " + format + ": the formats are text, json and csv");
+    } else if (argument == "--lang") {
+      const std::string language = value();
+      if (language == "es") a.language = Language::Spanish;
+      else if (language == "en") a.language = Language::English;
+      else throw UsageError("--lang " + language + ": the languages are es and en");
+    } else if (argument == "--sweep") {
+      if (a.sweep) throw UsageError("only one --sweep can be given");
+      a.sweep = parseSweep(value());
+    } else if (argument == "--plot") {
+      a.plot = value();
+    } else {
+      throw UsageError("unknown option " + argument);
+    }
+  }
+  return a;
+}
+
+std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
+  switch (a.format) {
+    case Format::Json:
+      return makeJsonReport(out);
+    case Format::Csv:
+      return makeCsvReport(out);
+    case Format::Text:
+      break;
+  }
+  return makeTextReport(out, a.language);
+}
+
+// Every value of the sweep is computed once before anything is written, so
+// that a sweep that fails part-way writes nothing at all.
+void checkSweep(const SweepSpec& sweep, CircuitValues values) {
+  for (std::uint64_t i = 0; i < sweep.steps; ++i) {
+    const float value = sweepValue(sweep, i);
+    values.*(sweep.input->field) = value;
+    try {
+      solveCircuit(values);
+    } catch (const StepFailure& failure) {
+      throw StepFailure(failure.message(), std::string(sweep.input->name) + "=" + shortText(value) + ": " +
+                                               failure.step());
+    }
+  }
+}
+
+void run(const Arguments& a, const SolveServices& services) {
+  CircuitValues values = a.circuit ? readCircuitFile(services.files, *a.circuit) : defaultCircuit();
+  for (const std::string& setting : a.settings) applySetting(values, setting);
+
+  OutputSink out(stdout);
+  const std::unique_ptr<Report> report = makeReport(a, out);
+  std::optional<SweepPlot> plot;
+  if (a.plot) plot.emplace(services.files);
+
+  if (!a.sweep) {
+    const Solution solution = solveCircuit(values);
+    report->solution(solution);
+    if (plot) plot->add(solution);
+  } else {
+    const SweepSpec& sweep = *a.sweep;
+    checkSweep(sweep, values);
+    values.*(sweep.input->field) = sweep.from;
+    report->sweepStart(sweep, solveCircuit(values));
+    for (std::uint64_t i = 0; i < sweep.steps; ++i) {
+      values.*(sweep.input->field) = sweepValue(sweep, i);
+      const Solution row = solveCircuit(values);
+      report->sweepRow(sweep, row);
+      if (plot) plot->add(row);
+    }
+    report->sweepEnd();
+  }
+  out.flush();
+  if (plot) plot->write(*a.plot, services.writePicture);
+}
+
+}  // namespace
+
+int solveMain(int argc, char** argv, const SolveServices& services) {
+  try {
+    const Arguments arguments = parseArguments(argc, argv);
+    if (arguments.help) {
+      std::cout << kHelp;
+      return kDone;
+    }
+    run(arguments, services);
+    return kDone;
+  } catch (const UsageError& error) {
+    std::cerr << "sarvelina-solve: " << error.what() << "\n(sarvelina-solve --help tells more)\n";
+    return kBadInput;
+  } catch (const InputError& error) {
+    std::cerr << "sarvelina-solve: " << error.what() << '\n';
+    return kBadInput;
+  } catch (const StepFailure& failure) {
+    std::cerr << "sarvelina-solve: " << failure.what() << '\n';
+    return kStepFailed;
+  } catch (const OutputFailure& failure) {
+    std::cerr << "sarvelina-solve: " << failure.what() << '\n';
+    return kOutputFailed;
+  }
+}
+
+}  // namespace sarvelina::solve
