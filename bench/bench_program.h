@@ -3,10 +3,6 @@
 // hold the values the screens draw from.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "model/application.h"
 #include "testing/test_platform.h"
 
@@ -17,17 +13,5 @@ struct Program {
   TestPlatform test;
   Application app{test.platform()};
 };
-
-// One screen drawn over and over into the same program, each pass over the
-// page the previous one left.
-template <void (*screen)(Application&)>
-void ScreenDrawing(benchmark::State& state) {
-  auto program = std::make_unique<Program>();
-  for (auto _ : state) {
-    screen(program->app);
-    benchmark::DoNotOptimize(program->app.terminal.canvas.pixels().data());
-    benchmark::ClobberMemory();
-  }
-}
 
 }  // namespace sarvelina

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "present/canvas.h"
 
@@ -68,6 +69,29 @@ void CanvasFillBoxPage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPageWidth * kPageHeight);
 }
 BENCHMARK(CanvasFillBoxPage);
+
+}  // namespace
+}  // namespace sarvelina
+
+namespace sarvelina {
+namespace {
+
+// The whole text grid, a row of 80 cells at a time, as text output writes it.
+void CanvasGlyphsWholeGrid(benchmark::State& state) {
+  auto canvas = std::make_unique<Canvas>();
+  std::string codes(kTextColumns, ' ');
+  for (int column = 0; column < kTextColumns; ++column)
+    codes[static_cast<std::size_t>(column)] = static_cast<char>(column + 33);
+  int colour = 1;
+  for (auto _ : state) {
+    for (int row = 1; row <= kTextRows; ++row) canvas->drawGlyphs(row, 1, codes, colour, GlyphMode::Opaque);
+    colour = colour % 15 + 1;
+    benchmark::DoNotOptimize(canvas->pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kTextRows * kTextColumns);
+}
+BENCHMARK(CanvasGlyphsWholeGrid);
 
 }  // namespace
 }  // namespace sarvelina

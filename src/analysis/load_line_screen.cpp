@@ -22,7 +22,9 @@ constexpr int kStopLine = 130;
 void LoadLineScreen(Application& app) {
   app.terminal.stopLine = kStopLine;
   Canvas& canvas = app.terminal.canvas;
-  drawSteps(app, graphFrame());
+  // The frame is the same on every visit: after the first it is copied.
+  const std::span<const Step> frame = graphFrame();
+  app.terminal.frames.draw(canvas, frame.data(), [&] { drawSteps(app, frame); });
 
   OperatingPoint point = computeOperatingPoint(app.values);
   computeStaticLine(app.values, point);

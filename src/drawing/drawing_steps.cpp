@@ -1,6 +1,9 @@
 #include "drawing/drawing_steps.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
 
 #include "drawing/menu_banner.h"
 #include "drawing/overloaded.h"
@@ -44,10 +47,17 @@ void drawSteps(Application& app, std::span<const Step> steps) {
       [&](const PlaceImage& s) { canvas.placeImage(app.images.*s.image, app.placement.*s.placement); },
       [&](const PlaceImageAt& s) { canvas.placeImage(app.images.*s.image, s.topLeft); },
       [&](const Banner& s) {
-        std::string title(static_cast<std::size_t>(s.leadingSpaces), ' ');
-        title.append(s.title);
-        title.append(static_cast<std::size_t>(s.trailingSpaces), ' ');
-        showMenuBanner(canvas, title);
+        // Padded in place, so that drawing a screen never allocates; the
+        // lists' titles are far shorter than this.
+        std::array<char, 4 * kTextColumns> title;
+        const auto leading = static_cast<std::size_t>(s.leadingSpaces);
+        const auto trailing = static_cast<std::size_t>(s.trailingSpaces);
+        const std::size_t length = leading + s.title.size() + trailing;
+        if (length > title.size()) throw std::length_error("a banner title longer than the page's text");
+        std::fill_n(title.begin(), leading, ' ');
+        std::copy(s.title.begin(), s.title.end(), title.begin() + static_cast<std::ptrdiff_t>(leading));
+        std::fill_n(title.begin() + static_cast<std::ptrdiff_t>(leading + s.title.size()), trailing, ' ');
+        showMenuBanner(canvas, std::string_view(title.data(), length));
       },
   };
   for (const Step& step : steps) std::visit(perform, step);

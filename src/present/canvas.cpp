@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -189,15 +190,141 @@ class RowScan {
   std::uint8_t border_;
 };
 
-// Writes count pixels of one value. Runs are at most a row long; plain
-// vector stores beat the string instruction the compiler picks otherwise.
+// Runs at least this long go to the library's memset, which picks the
+// widest stores the processor has; shorter ones are written inline, where a
+// call would cost more than the stores.
+constexpr int kLongRun = 128;
+
+void store8(std::uint8_t* at, std::uint64_t lanes) { std::memcpy(at, &lanes, sizeof lanes); }
+std::uint64_t load8(const std::uint8_t* at) {
+  std::uint64_t lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+
+// Writes count pixels of one value: the last store of each width may overlap
+// the one before it, so no run ends in a byte-by-byte tail.
 void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
-  int i = 0;
+  if (count >= kLongRun) {
+    std::memset(pixels, value, static_cast<std::size_t>(count));
+    return;
+  }
+  const std::uint64_t lanes = 0x0101010101010101u * value;
+  if (count >= 16) {
 #if defined(__SSE2__)
-  const __m128i lanes = _mm_set1_epi8(static_cast<char>(value));
-  for (; i + 16 <= count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), lanes);
+    const __m128i wide = _mm_set1_epi8(static_cast<char>(value));
+    for (int i = 0; i + 16 <= count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), wide);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 16), wide);
+#else
+    for (int i = 0; i + 8 <= count; i += 8) store8(pixels + i, lanes);
+    store8(pixels + count - 8, lanes);
 #endif
-  for (; i < count; ++i) pixels[i] = value;
+  } else if (count >= 8) {
+    store8(pixels, lanes);
+    store8(pixels + count - 8, lanes);
+  } else if (count >= 4) {
+    const auto four = static_cast<std::uint32_t>(lanes);
+    std::memcpy(pixels, &four, sizeof four);
+    std::memcpy(pixels + count - 4, &four, sizeof four);
+  } else {
+    for (int i = 0; i < count; ++i) pixels[i] = value;
+  }
+}
+
+// For each row of a glyph (one bit per pixel, the leftmost in the top bit),
+// a byte of all ones in the lane of every ink pixel: a row of a cell is then
+// one 8-pixel load, mask and store.
+constexpr std::array<std::uint64_t, 256> kInkMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned pixel = 0; pixel < 8; ++pixel) {
+      if ((bits & (0x80u >> pixel)) == 0) continue;
+      const unsigned lane = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+      masks[bits] |= std::uint64_t{0xFF} << (8 * lane);
+    }
+  }
+  return masks;
+}();
+
+// Each glyph's eight rows as ink masks, one word per row: a row of a cell is
+// then one load, mask with the colour and store. Made once from the font
+// and the mask table (16 KB, of which a screen's few dozen codes touch a
+// fraction).
+using GlyphInk = std::array<std::uint64_t, 8>;
+const std::array<GlyphInk, 256>& glyphInk() {
+  static const std::array<GlyphInk, 256> table = [] {
+    std::array<GlyphInk, 256> ink{};
+    for (unsigned code = 0; code < 256; ++code) {
+      const Glyph& bits = glyph(static_cast<std::uint8_t>(code));
+      for (std::size_t line = 0; line < 8; ++line) ink[code][line] = kInkMasks[bits[line]];
+    }
+    return ink;
+  }();
+  return table;
+}
+
+// Writes a row of glyph cells from the top-left pixel of the first, two
+// cells at a time in one 16-byte store where the processor has them.
+template <GlyphMode mode>
+void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::size_t count,
+                    std::uint64_t colourLanes) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi64x(static_cast<long long>(colourLanes));
+  for (; i + 2 <= count; i += 2) {
+    const GlyphInk& left = *shapes[i];
+    const GlyphInk& right = *shapes[i + 1];
+    std::uint8_t* cellRow = topLeft + 8 * i;
+    for (std::size_t line = 0; line < 8; ++line, cellRow += kPageWidth) {
+      const __m128i ink = _mm_and_si128(
+          _mm_set_epi64x(static_cast<long long>(right[line]), static_cast<long long>(left[line])), colour);
+      __m128i* const at = reinterpret_cast<__m128i*>(cellRow);
+      _mm_storeu_si128(at, mode == GlyphMode::Opaque ? ink : _mm_xor_si128(_mm_loadu_si128(at), ink));
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    const GlyphInk& shape = *shapes[i];
+    std::uint8_t* cellRow = topLeft + 8 * i;
+    for (std::size_t line = 0; line < 8; ++line, cellRow += kPageWidth) {
+      const std::uint64_t ink = shape[line] & colourLanes;
+      store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
+    }
+  }
+}
+
+// Writes the rows [top, bottom] of a box, its sides on the page.
+void writeBoxRows(std::uint8_t* page, int left, int top, int right, int bottom, std::uint8_t colour) {
+  if (left > right || top > bottom) return;
+  if (left == 0 && right == kLastX) {
+    // Whole rows lie end to end: one run.
+    std::memset(page + at(0, top), colour, static_cast<std::size_t>(kPageWidth * (bottom - top + 1)));
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) writeRun(page + at(left, y), right - left + 1, colour);
+}
+
+template <typename Box>
+void writeBox(std::uint8_t* page, const Box& box) {
+  writeBoxRows(page, box.left, box.top, box.right, box.bottom, box.colour);
+}
+
+// Writes the part of the box that the cover leaves showing: up to four
+// boxes, above, below, left and right of it.
+template <typename Box>
+void writeBoxOutside(std::uint8_t* page, const Box& box, const Box& cover) {
+  const int top = std::max(box.top, cover.top);
+  const int bottom = std::min(box.bottom, cover.bottom);
+  const int left = std::max(box.left, cover.left);
+  const int right = std::min(box.right, cover.right);
+  if (top > bottom || left > right) {
+    writeBox(page, box);
+    return;
+  }
+  writeBoxRows(page, box.left, box.top, box.right, top - 1, box.colour);
+  writeBoxRows(page, box.left, bottom + 1, box.right, box.bottom, box.colour);
+  writeBoxRows(page, box.left, top, left - 1, bottom, box.colour);
+  writeBoxRows(page, right + 1, top, box.right, bottom, box.colour);
 }
 
 // Every pixel of [begin, end) holding from becomes to.
@@ -216,27 +343,21 @@ void replaceValue(std::uint8_t* begin, std::uint8_t* end, std::uint8_t from, std
   std::replace(p, end, from, to);
 }
 
-// A run [left, right] just filled on the row next to y (on the side opposite
-// to direction); row y is to be searched under it, and the search goes on in
-// direction.
-struct Span {
-  std::int16_t y;
-  std::int16_t left;
-  std::int16_t right;
-  std::int8_t direction;
-};
+// A span is a run [left, right] just filled on the row next to y (on the side
+// opposite to direction); row y is to be searched under it, and the search
+// goes on in direction.
+using Span = Canvas::FillSpan;
 
 // Fills run by run: each open run is grown to its full width and written at
 // once; the row beyond it is searched under the run, and the row it came from
 // only where the run sticks out past its parent (under the parent all is
 // filled already). Every pixel is written once and scanned about twice.
 template <bool markReached>
-void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seedX, int seedY,
-              std::uint8_t paint, std::uint8_t border) {
+void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vector<Span>& spans, int seedX,
+              int seedY, std::uint8_t paint, std::uint8_t border) {
   const std::uint8_t written = markReached ? kReached : paint;
   const auto rowAt = [&](int y) { return page.data() + static_cast<std::ptrdiff_t>(y) * kPageWidth; };
-  std::vector<Span> spans;
-  spans.reserve(256);
+  spans.clear();
   const auto push = [&](int y, int left, int right, int direction) {
     if (y < 0 || y > kLastY || left > right) return;
     spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
@@ -282,6 +403,11 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, int seed
 }  // namespace
 
 int Coord::pixel() const {
+  // Most coordinates are whole numbers on the page already.
+  if (value >= kMinCoordinate && value <= kMaxCoordinate) {
+    const int whole = static_cast<int>(value);
+    if (static_cast<float>(whole) == value) return whole;
+  }
   // A value that is not a number has no place on the page; send it far off.
   if (std::isnan(value)) return kMinCoordinate;
   const double v = value;
@@ -295,10 +421,15 @@ int Coord::pixel() const {
 
 int ComponentImage::wordsNeeded(int width, int height) { return 2 + 2 * height * ((width + 7) / 8); }
 
-Canvas::Canvas() { setGraphicsMode(); }
+Canvas::Canvas() {
+  // Room for the pending runs of any fill the screens make, so that none
+  // allocates; a fill of a page far more broken up still grows it.
+  fillSpans_.reserve(4096);
+  setGraphicsMode();
+}
 
 void Canvas::setGraphicsMode() {
-  pixels_.fill(0);
+  becomeUniform(0);
   for (int i = 0; i < 16; ++i) palette_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   foreground_ = 15;
   cursor_ = {};
@@ -307,7 +438,7 @@ void Canvas::setGraphicsMode() {
 }
 
 void Canvas::clearPage() {
-  pixels_.fill(0);
+  becomeUniform(0);
   cursor_ = {};
   text_.forgetAll();
   ++version_;
@@ -326,6 +457,7 @@ void Canvas::drawLine(Point from, Point to, int colour) {
   End first{from.x.pixel(), from.y.pixel()};
   End second{to.x.pixel(), to.y.pixel()};
   if (!cutToPage(first, second)) return;
+  beginDrawing();
   rasterLine(static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
              static_cast<int>(second.y), colour);
   ++version_;
@@ -345,7 +477,9 @@ void Canvas::rasterLine(int x1, int y1, int x2, int y2, int colour) {
   const int ystep = dy >= 0 ? 1 : -1;
   int x = x1;
   int y = y1;
-  if (ady < dx) {
+  if (dy == 0) {
+    fillRun(y, x1, x2, colour);
+  } else if (ady < dx) {
     int e = 4 * ady - dx;
     for (int k = 0; k <= dx; ++k) {
       set(x, y, colour);
@@ -385,12 +519,18 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
   const int top = std::max(std::min(ya, yb), 0);
   const int bottom = std::min(std::max(ya, yb), kLastY);
   if (left > right || top > bottom) return;
-  if (left == 0 && right == kLastX) {
-    // Whole rows lie end to end: one run.
-    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, top)),
-              pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, bottom + 1)), static_cast<std::uint8_t>(colour));
+  if (left == 0 && right == kLastX && top == 0 && bottom == kLastY) {
+    becomeUniform(static_cast<std::uint8_t>(colour));
   } else {
-    for (int y = top; y <= bottom; ++y) fillRun(y, left, right, colour);
+    const BoxArea box{left, top, right, bottom, static_cast<std::uint8_t>(colour)};
+    if (owedWrite_) {
+      std::memset(pixels_.data(), *uniform_, pixels_.size());
+      owedWrite_ = false;
+    }
+    // The box owed before shows only where this one leaves it.
+    if (owedBox_) writeBoxOutside(pixels_.data(), *owedBox_, box);
+    uniform_.reset();
+    owedBox_ = box;
   }
   ++version_;
 }
@@ -401,6 +541,7 @@ void Canvas::drawCircle(Point centre, Coord radius, int colour) {
   if (r < 0) throw RuntimeError(kIllegalCall, canvas_site::kDrawCircle);
   const int cx = centre.x.pixel();
   const int cy = centre.y.pixel();
+  beginDrawing();
   // The page's pixels are taller than wide: the vertical radius is 107/256
   // of the horizontal one.
   const auto scale = [](int t) { return (107 * t + 128) / 256; };
@@ -439,11 +580,22 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
   requireColour(b, canvas_site::kFloodFill);
   const int x = seed.x.pixel();
   const int y = seed.y.pixel();
-  if (!onPage(x, y) || pixels_[at(x, y)] == b) return;
+  if (!onPage(x, y)) return;
+  if (uniform_) {
+    // Every pixel is connected to the seed and none is the border, unless
+    // all are: the fill paints the whole page or nothing.
+    if (*uniform_ == b) return;
+    becomeUniform(static_cast<std::uint8_t>(p));
+    ++version_;
+    return;
+  }
+  settle();
+  if (pixels_[at(x, y)] == b) return;
+  beginDrawing();
   if (p == b)
-    spanFill<false>(pixels_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+    spanFill<false>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
   else
-    spanFill<true>(pixels_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+    spanFill<true>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
   ++version_;
 }
 
@@ -459,6 +611,7 @@ void Canvas::captureImage(Point corner1, Point corner2, ComponentImage& store) {
   const int height = std::abs(yb - ya) + 1;
   if (ComponentImage::wordsNeeded(width, height) > store.capacityWords())
     throw RuntimeError(kIllegalCall, canvas_site::kCaptureImage);
+  settle();
   store.width_ = width;
   store.height_ = height;
   store.pixels_.resize(static_cast<std::size_t>(width * height));
@@ -475,6 +628,7 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   // at any edge is refused.
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
+  beginDrawing();
   for (int row = 0; row < image.height(); ++row) {
     const auto source = image.pixels_.begin() + static_cast<std::ptrdiff_t>(row * image.width());
     std::copy(source, source + image.width(),
@@ -484,30 +638,36 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
 }
 
 void Canvas::drawGlyph(int row, int column, std::uint8_t code, int colour, GlyphMode mode) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns)
+  const char text = static_cast<char>(code);
+  drawGlyphs(row, column, std::string_view(&text, 1), colour, mode);
+}
+
+void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour, GlyphMode mode) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns ||
+      codes.size() > static_cast<std::size_t>(kTextColumns + 1 - column))
     throw RuntimeError(kIllegalCall, canvas_site::kDrawGlyph);
   requireColour(colour, canvas_site::kDrawGlyph);
-  const Glyph& bits = glyph(code);
-  const int left = 8 * (column - 1);
-  const int top = 8 * (row - 1);
-  for (int dy = 0; dy < 8; ++dy) {
-    const std::uint8_t line = bits[static_cast<std::size_t>(dy)];
-    std::uint8_t* cell = &pixels_[at(left, top + dy)];
-    for (int dx = 0; dx < 8; ++dx) {
-      const bool ink = (line & (0x80 >> dx)) != 0;
-      if (mode == GlyphMode::Opaque)
-        cell[dx] = ink ? static_cast<std::uint8_t>(colour) : 0;
-      else if (ink)
-        cell[dx] = static_cast<std::uint8_t>(cell[dx] ^ colour);
-    }
-  }
-  text_.drew(pixels_, row, column, code, colour, mode);
+  if (codes.empty()) return;
+  beginDrawing();
+  const std::array<GlyphInk, 256>& ink = glyphInk();
+  std::array<const GlyphInk*, kTextColumns> shapes;
+  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
+  std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
+  const std::uint64_t colourLanes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
+  if (mode == GlyphMode::Opaque)
+    writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
+  else
+    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
+  // The text mirror learns each cell's character as its pixels now stand.
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    text_.drew(pixels_, row, column + static_cast<int>(i), static_cast<std::uint8_t>(codes[i]), colour, mode);
   ++version_;
 }
 
 void Canvas::scrollTextArea() {
   // Text rows 2-24 are pixel rows 8-191; they move to 0-183 and row 24
   // (pixel rows 184-191) is cleared. Row 25 stays as it is.
+  beginDrawing();
   const auto begin = pixels_.begin();
   std::copy(begin + static_cast<std::ptrdiff_t>(at(0, 8)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             begin);
@@ -515,6 +675,48 @@ void Canvas::scrollTextArea() {
             std::uint8_t{0});
   text_.scrolled();
   ++version_;
+}
+
+void Canvas::saveTo(State& state) const {
+  state.pixels = pixels();
+  state.palette = palette_;
+  state.foreground = foreground_;
+  state.cursor = cursor_;
+  text_.keepWritten(state.text);
+}
+
+void Canvas::restoreFrom(const State& state) {
+  pixels_ = state.pixels;
+  owedWrite_ = false;
+  owedBox_.reset();
+  uniform_.reset();
+  palette_ = state.palette;
+  foreground_ = state.foreground;
+  cursor_ = state.cursor;
+  text_.restoreWritten(state.text);
+  ++version_;
+}
+
+void Canvas::becomeUniform(std::uint8_t value) {
+  owedBox_.reset();  // covered whole
+  uniform_ = value;
+  owedWrite_ = true;
+}
+
+void Canvas::settle() const {
+  if (owedWrite_) {
+    std::memset(pixels_.data(), *uniform_, pixels_.size());
+    owedWrite_ = false;
+  }
+  if (owedBox_) {
+    writeBox(pixels_.data(), *owedBox_);
+    owedBox_.reset();
+  }
+}
+
+void Canvas::beginDrawing() {
+  settle();
+  uniform_.reset();
 }
 
 void Canvas::set(int x, int y, int colour) { pixels_[at(x, y)] = static_cast<std::uint8_t>(colour); }

@@ -1,11 +1,17 @@
 // The graphics page: 640 x 200 pixel values, a 16-entry palette, the current
 // foreground colour and the text cursor, with the drawing operations the
-// screens use. Drawing is immediate; there is no back buffer.
+// screens use. Drawing is immediate; there is no back buffer. Two writes are
+// owed rather than made at once, and made before anything reads the page or
+// draws on it otherwise: a page all one colour (just cleared, or filled
+// whole), so that a clear and a fill of the whole page after it write the
+// page once; and the last box, so that a box drawn over it writes only the
+// part of it left showing.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "present/page_geometry.h"
@@ -96,13 +102,18 @@ class Canvas {
   // cell becomes 0. ExclusiveOr: ink pixels are XORed with the colour, the
   // rest is left alone, so a second call restores the cell.
   void drawGlyph(int row, int column, std::uint8_t code, int colour, GlyphMode mode);
+  // The glyphs of codes in the cells from (row, column) rightwards, as that
+  // many drawGlyph calls; the cells must lie on the row. Every glyph reaches
+  // the page through here.
+  void drawGlyphs(int row, int column, std::string_view codes, int colour, GlyphMode mode);
   // Moves text rows 2 to 24 up one row and clears row 24.
   void scrollTextArea();
 
-  std::uint8_t pixel(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y * kPageWidth + x)];
+  std::uint8_t pixel(int x, int y) const { return pixels()[static_cast<std::size_t>(y * kPageWidth + x)]; }
+  const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const {
+    if (owedWrite_ || owedBox_) settle();
+    return pixels_;
   }
-  const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const { return pixels_; }
   // palette()[v] is the colour number that pixel value v shows.
   const std::array<std::uint8_t, 16>& palette() const { return palette_; }
   int foreground() const { return foreground_; }
@@ -115,16 +126,63 @@ class Canvas {
   // tell whether there is anything new to show.
   std::uint64_t version() const { return version_; }
 
+  // Everything drawing can change, kept aside and put back whole (a screen's
+  // constant frame, drawn once and copied after).
+  struct State;
+  void saveTo(State& state) const;
+  void restoreFrom(const State& state);
+
+  // A run of a flood fill waiting for the rows beside it to be searched.
+  struct FillSpan {
+    std::int16_t y;
+    std::int16_t left;
+    std::int16_t right;
+    std::int8_t direction;
+  };
+
  private:
   void set(int x, int y, int colour);
   void fillRun(int y, int x1, int x2, int colour);
   void rasterLine(int x1, int y1, int x2, int y2, int colour);
-  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  // The whole page becomes one value; the write is owed until it is needed.
+  void becomeUniform(std::uint8_t value);
+  // Pays the owed write, if any, before the page is read.
+  void settle() const;
+  // Pays the owed write before the page is drawn on, which ends its being
+  // one colour.
+  void beginDrawing();
+
+  // A box, its corners on the page.
+  struct BoxArea {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    std::uint8_t colour;
+  };
+  // Written late when owedWrite_ is set (then every pixel is uniform_) and
+  // when a box is owed (then drawn over the page, after the owed write).
+  mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  mutable bool owedWrite_ = false;
+  mutable std::optional<BoxArea> owedBox_;
+  // The value every pixel holds, while the page is known to be one colour.
+  std::optional<std::uint8_t> uniform_;
+  std::vector<FillSpan> fillSpans_;  // kept between fills, so a fill does not allocate
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;
   TextCursor cursor_;
   TextMirror text_;
   std::uint64_t version_ = 0;
+};
+
+struct Canvas::State {
+  // Left unset until a state is saved into it, so that a store made ahead
+  // costs nothing until it is used.
+  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels;
+  std::array<std::uint8_t, 16> palette{};
+  int foreground = 15;
+  TextCursor cursor;
+  TextMirror::Written text;
 };
 
 }  // namespace sarvelina

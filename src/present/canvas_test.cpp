@@ -655,3 +655,55 @@ TEST(ScrollTest, TextRowsMoveUpAndRowTwentyFiveStays) {
 
 }  // namespace
 }  // namespace sarvelina
+
+namespace sarvelina {
+namespace {
+
+// Boxes one over another, each painted as a reference pixel by pixel: the
+// page's late writes (the clear, the box under the next) must never show.
+TEST(CanvasBoxesTest, BoxesOverBoxesLookAsIfPaintedInOrder) {
+  struct BoxCase {
+    int x1, y1, x2, y2, colour;
+  };
+  const std::vector<std::vector<BoxCase>> cases = {
+      {{50, 20, 600, 190, 8}, {40, 10, 590, 185, 7}},                      // the panel over its shadow
+      {{10, 10, 100, 100, 3}, {20, 20, 30, 30, 4}},                        // inside
+      {{20, 20, 30, 30, 4}, {10, 10, 100, 100, 3}},                        // covering
+      {{0, 0, 50, 50, 2}, {200, 100, 300, 150, 5}},                        // apart
+      // rows, a column, the whole page, a dot
+      {{0, 5, 639, 9, 6}, {100, 0, 120, 199, 9}, {0, 0, 639, 199, 1}, {3, 3, 3, 3, 2}},
+      {{-20, -20, 700, 50, 12}, {600, 40, 800, 300, 13}},                  // cut by the edges
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    Canvas canvas;
+    std::vector<std::uint8_t> expected(kPageWidth * kPageHeight, 0);
+    for (const BoxCase& box : cases[c]) {
+      canvas.fillBox({box.x1, box.y1}, {box.x2, box.y2}, box.colour);
+      for (int y = 0; y < kPageHeight; ++y) {
+        for (int x = 0; x < kPageWidth; ++x) {
+          const bool inside = x >= std::min(box.x1, box.x2) && x <= std::max(box.x1, box.x2) &&
+                              y >= std::min(box.y1, box.y2) && y <= std::max(box.y1, box.y2);
+          if (inside) expected[static_cast<std::size_t>(y * kPageWidth + x)] = static_cast<std::uint8_t>(box.colour);
+        }
+      }
+    }
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), canvas.pixels().begin())) << "case " << c;
+  }
+}
+
+// A fill looks at the page as the boxes before it left it.
+TEST(CanvasBoxesTest, FillAfterABoxSeesTheBox) {
+  Canvas canvas;
+  canvas.fillBox({0, 0}, {639, 199}, 1);
+  canvas.fillBox({100, 50}, {200, 150}, 2);  // an island the fill must go round
+  canvas.floodFill({150, 100}, 1, 1);         // seed inside the island: not blue, so it fills there
+  EXPECT_EQ(canvas.pixel(150, 100), 1);
+  Canvas other;
+  other.fillBox({100, 50}, {200, 150}, 3);
+  other.floodFill({5, 5}, 4, 3);  // bounded by the box
+  EXPECT_EQ(other.pixel(5, 5), 4);
+  EXPECT_EQ(other.pixel(150, 100), 3);
+}
+
+}  // namespace
+}  // namespace sarvelina

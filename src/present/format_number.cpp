@@ -3,33 +3,40 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include <cstring>
 
 namespace sarvelina {
 
 namespace {
 
+// Every buffer here has a fixed size, so that printing a number on a screen
+// never touches the heap.
+
+// A float's exact expansion has at most 112 significant digits.
+constexpr std::size_t kMaxDigits = 120;
+
 // A non-negative whole number in base 10^9, least significant limb first.
-// Large enough for any float scaled to a whole number (at most 112 digits).
+// Large enough for any float scaled to a whole number (13 limbs, 117 digits).
 class DecimalInteger {
  public:
   explicit DecimalInteger(std::uint32_t value) {
-    limbs_.push_back(value % kBase);
-    if (value >= kBase) limbs_.push_back(value / kBase);
+    limbs_[0] = value % kBase;
+    count_ = 1;
+    if (value >= kBase) limbs_[count_++] = value / kBase;
   }
 
   void multiply(std::uint32_t factor) {
     std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product % kBase);
+    for (std::size_t i = 0; i < count_; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product % kBase);
       carry = product / kBase;
     }
     while (carry != 0) {
-      limbs_.push_back(static_cast<std::uint32_t>(carry % kBase));
+      limbs_[count_++] = static_cast<std::uint32_t>(carry % kBase);
       carry /= kBase;
     }
   }
@@ -43,25 +50,30 @@ class DecimalInteger {
     if (rest != 1) multiply(rest);
   }
 
-  std::string digits() const {
-    std::string text = std::to_string(limbs_.back());
-    for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
-      const std::string part = std::to_string(*limb);
-      text.append(9 - part.size(), '0');
-      text += part;
+  // Writes the digits, no leading zeros; returns how many.
+  std::size_t digits(char* out) const {
+    char* end = std::to_chars(out, out + 9, limbs_[count_ - 1]).ptr;
+    for (std::size_t i = count_ - 1; i-- > 0;) {
+      char part[9];
+      const char* partEnd = std::to_chars(part, part + 9, limbs_[i]).ptr;
+      const auto length = static_cast<std::size_t>(partEnd - part);
+      end = std::fill_n(end, 9 - length, '0');
+      end = std::copy(static_cast<const char*>(part), partEnd, end);
     }
-    return text;
+    return static_cast<std::size_t>(end - out);
   }
 
  private:
   static constexpr std::uint32_t kBase = 1'000'000'000;
-  std::vector<std::uint32_t> limbs_;
+  std::array<std::uint32_t, 13> limbs_{};
+  std::size_t count_ = 0;
 };
 
 // The magnitude as digits D (no leading zeros) and an exponent e, so that the
 // magnitude is exactly D times 10^e.
 struct Decimal {
-  std::string digits;
+  std::array<char, kMaxDigits> digits{};
+  std::size_t count = 0;
   int exponent = 0;
 };
 
@@ -76,37 +88,39 @@ Decimal exactDecimal(float magnitude) {
     mantissa |= 0x80'0000;
     binaryExponent = biased - 150;
   }
-  DecimalInteger number(mantissa);
   Decimal result;
+  DecimalInteger number(mantissa);
   if (binaryExponent >= 0) {
     number.multiplyByPower(2, binaryExponent, 1u << 30, 30);
   } else {
     number.multiplyByPower(5, -binaryExponent, 1'220'703'125u, 13);  // 5^13
     result.exponent = binaryExponent;
   }
-  result.digits = number.digits();
+  result.count = number.digits(result.digits.data());
   return result;
 }
 
 void dropTrailingZeros(Decimal& number) {
-  const std::size_t last = number.digits.find_last_not_of('0');
-  number.exponent += static_cast<int>(number.digits.size() - (last + 1));
-  number.digits.resize(last + 1);
+  while (number.count > 1 && number.digits[number.count - 1] == '0') {
+    --number.count;
+    ++number.exponent;
+  }
 }
 
 // Keeps the first `places` digits, adding one unit in the last kept place
 // when the first dropped digit is 5 or more. A carry out of the first digit
 // turns the digits into "1" with the exponent grown to match.
 void roundHalfUp(Decimal& number, std::size_t places) {
-  if (number.digits.size() <= places) return;
+  if (number.count <= places) return;
   const bool up = number.digits[places] >= '5';
-  number.exponent += static_cast<int>(number.digits.size() - places);
-  number.digits.resize(places);
+  number.exponent += static_cast<int>(number.count - places);
+  number.count = places;
   if (up) {
     std::size_t i = places;
     while (i > 0 && number.digits[i - 1] == '9') number.digits[--i] = '0';
     if (i == 0) {
-      number.digits = "1";
+      number.digits[0] = '1';
+      number.count = 1;
       number.exponent += static_cast<int>(places);
     } else {
       ++number.digits[i - 1];
@@ -115,31 +129,58 @@ void roundHalfUp(Decimal& number, std::size_t places) {
   dropTrailingZeros(number);
 }
 
-std::string plainForm(const Decimal& number) {
-  const auto n = static_cast<int>(number.digits.size());
-  const int p = n + number.exponent;
-  if (p <= 0) return "." + std::string(static_cast<std::size_t>(-p), '0') + number.digits;
-  if (p < n) {
-    std::string text = number.digits;
-    text.insert(static_cast<std::size_t>(p), 1, '.');
-    return text;
+// The longest text: a sign, seven digits, a point and a four-character exponent.
+class Text {
+ public:
+  void add(char c) { chars_[size_++] = c; }
+  void add(const char* from, std::size_t count) {
+    std::memcpy(chars_.data() + size_, from, count);
+    size_ += count;
   }
-  return number.digits + std::string(static_cast<std::size_t>(p - n), '0');
+  void addRepeated(char c, std::size_t count) {
+    std::fill_n(chars_.data() + size_, count, c);
+    size_ += count;
+  }
+  std::string str() const { return std::string(chars_.data(), size_); }
+
+ private:
+  std::array<char, 16> chars_{};
+  std::size_t size_ = 0;
+};
+
+void plainForm(const Decimal& number, Text& text) {
+  const auto n = static_cast<int>(number.count);
+  const int p = n + number.exponent;
+  const char* digits = number.digits.data();
+  if (p <= 0) {
+    text.add('.');
+    text.addRepeated('0', static_cast<std::size_t>(-p));
+    text.add(digits, number.count);
+  } else if (p < n) {
+    text.add(digits, static_cast<std::size_t>(p));
+    text.add('.');
+    text.add(digits + p, static_cast<std::size_t>(n - p));
+  } else {
+    text.add(digits, number.count);
+    text.addRepeated('0', static_cast<std::size_t>(p - n));
+  }
 }
 
-std::string exponentForm(const Decimal& number) {
-  const auto n = static_cast<int>(number.digits.size());
+void exponentForm(const Decimal& number, Text& text) {
+  const auto n = static_cast<int>(number.count);
   const int x = number.exponent + n - 1;
-  std::string text(1, number.digits[0]);
+  text.add(number.digits[0]);
   if (n > 1) {
-    text += '.';
-    text.append(number.digits, 1);
+    text.add('.');
+    text.add(number.digits.data() + 1, number.count - 1);
   }
-  text += x < 0 ? "E-" : "E+";
+  text.add('E');
+  text.add(x < 0 ? '-' : '+');
   const int magnitude = std::abs(x);
-  if (magnitude < 10) text += '0';
-  text += std::to_string(magnitude);
-  return text;
+  if (magnitude < 10) text.add('0');
+  char exponent[4];
+  const char* end = std::to_chars(exponent, exponent + sizeof exponent, magnitude).ptr;
+  text.add(exponent, static_cast<std::size_t>(end - exponent));
 }
 
 // The same seven digits without the long expansion, for the floats whose
@@ -216,7 +257,8 @@ bool sevenDigitsQuickly(float magnitude, Decimal& out) {
       whole = 1'000'000;
       ++exponent;
     }
-    out.digits = std::to_string(whole);
+    out.count = static_cast<std::size_t>(std::to_chars(out.digits.data(), out.digits.data() + 8, whole).ptr -
+                                         out.digits.data());
     out.exponent = exponent;
     dropTrailingZeros(out);
     return true;
@@ -228,16 +270,33 @@ bool sevenDigitsQuickly(float magnitude, Decimal& out) {
 
 std::string formatNumber(float value) {
   // A negative zero prints as zero, with the space.
-  const std::string sign = value < 0.0f ? "-" : " ";
+  const char sign = value < 0.0f ? '-' : ' ';
   if (value == 0.0f) return " 0";
   // No step of the program hands over a value that is not finite; should one
   // arrive, it is named rather than printed as digits that mean nothing.
   if (std::isnan(value)) return " NAN";
-  if (std::isinf(value)) return sign + "INF";
+  Text text;
+  text.add(sign);
+  if (std::isinf(value)) {
+    text.add("INF", 3);
+    return text.str();
+  }
+
+  // A whole number of at most seven digits is its own digits, exactly.
+  const float magnitude = std::fabs(value);
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      char digits[8];
+      const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+      text.add(digits, static_cast<std::size_t>(end - digits));
+      return text.str();
+    }
+  }
 
   Decimal number;
-  if (!sevenDigitsQuickly(std::fabs(value), number)) {
-    number = exactDecimal(std::fabs(value));
+  if (!sevenDigitsQuickly(magnitude, number)) {
+    number = exactDecimal(magnitude);
     dropTrailingZeros(number);
     // Two roundings, in this order: 16 significant digits, then 7. The first
     // could only matter for an expansion reading 4, eight 9s, then 5 or more
@@ -246,9 +305,14 @@ std::string formatNumber(float value) {
     roundHalfUp(number, 7);
   }
 
-  const auto n = static_cast<int>(number.digits.size());
+  const auto n = static_cast<int>(number.count);
   const bool exponent = number.exponent < -7 || n + number.exponent > 7;
-  return sign + (exponent ? exponentForm(number) : plainForm(number));
+  if (exponent) {
+    exponentForm(number, text);
+  } else {
+    plainForm(number, text);
+  }
+  return text.str();
 }
 
 }  // namespace sarvelina

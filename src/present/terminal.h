@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "present/canvas.h"
+#include "present/frame_cache.h"
 
 namespace sarvelina {
 
@@ -15,6 +16,8 @@ struct Terminal {
   // the program now running. Each screen sets its own on entry, the key
   // loop sets 10.
   int stopLine = 0;
+  // The constant frame of the screen drawn last that has one.
+  FrameCache frames;
 };
 
 }  // namespace sarvelina

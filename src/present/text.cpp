@@ -62,12 +62,15 @@ void newLine(Canvas& canvas) {
 }
 
 void writeCharacters(Canvas& canvas, std::string_view text) {
-  for (const char c : text) {
+  // Cell by cell, a full line ending before the next character; the cells
+  // that fit on the row go to the page in one call.
+  while (!text.empty()) {
     if (canvas.cursor().column >= kLineFull) newLine(canvas);
-    const TextCursor& cursor = canvas.cursor();
-    canvas.drawGlyph(cursor.row, cursor.column, static_cast<std::uint8_t>(c), canvas.foreground(),
-                     GlyphMode::Opaque);
-    ++canvas.cursor().column;
+    TextCursor& cursor = canvas.cursor();
+    const std::string_view fits = text.substr(0, static_cast<std::size_t>(kLineFull - cursor.column));
+    canvas.drawGlyphs(cursor.row, cursor.column, fits, canvas.foreground(), GlyphMode::Opaque);
+    cursor.column += static_cast<int>(fits.size());
+    text.remove_prefix(fits.size());
   }
 }
 

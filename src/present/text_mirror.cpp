@@ -18,19 +18,20 @@ const std::uint8_t* cellRow(const TextMirror::Page& page, int row, int column, i
 
 }  // namespace
 
-void TextMirror::drew(const Page& page, int row, int column, std::uint8_t code, int colour,
-                      GlyphMode mode) {
+void TextMirror::drew(const Page&, int row, int column, std::uint8_t code, int colour, GlyphMode mode) {
   Cell& cell = cells_[index(row, column)];
   if (mode == GlyphMode::Opaque) {
-    for (int line = 0; line < kCellSize; ++line) {
-      const std::uint8_t* source = cellRow(page, row, column, line);
-      std::copy(source, source + kCellSize, cell.pixels.begin() + line * kCellSize);
-    }
     cell.code = code;
-    cell.written = true;
+    cell.colour = static_cast<std::uint8_t>(colour);
+    cell.plain = true;
+    cell.generation = generation_;
     return;
   }
-  if (!cell.written) return;
+  if (!written(cell)) return;
+  if (cell.plain) {
+    cell.pixels = plainPixels(cell);
+    cell.plain = false;
+  }
   const Glyph& bits = glyph(code);
   for (std::size_t i = 0; i < kCellPixels; ++i) {
     if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0)
@@ -45,14 +46,43 @@ void TextMirror::scrolled() {
   std::fill(begin + (kTextRows - 2) * kTextColumns, begin + (kTextRows - 1) * kTextColumns, Cell{});
 }
 
-void TextMirror::forgetAll() { cells_.fill(Cell{}); }
+void TextMirror::forgetAll() {
+  if (++generation_ == 0) {  // after four billion clears: start the count afresh
+    cells_.fill(Cell{});
+    generation_ = 1;
+  }
+}
+
+TextMirror::CellPixels TextMirror::plainPixels(const Cell& cell) {
+  // What an opaque write leaves: ink in the colour, the rest 0.
+  CellPixels pixels{};
+  const Glyph& bits = glyph(cell.code);
+  for (std::size_t i = 0; i < kCellPixels; ++i)
+    if ((bits[i / kCellSize] & (0x80 >> (i % kCellSize))) != 0) pixels[i] = cell.colour;
+  return pixels;
+}
 
 bool TextMirror::showsRecord(const Page& page, int row, int column, const Cell& cell) {
+  const CellPixels record = cell.plain ? plainPixels(cell) : cell.pixels;
   for (int line = 0; line < kCellSize; ++line) {
     const std::uint8_t* source = cellRow(page, row, column, line);
-    if (!std::equal(source, source + kCellSize, cell.pixels.begin() + line * kCellSize)) return false;
+    if (!std::equal(source, source + kCellSize, record.begin() + line * kCellSize)) return false;
   }
   return true;
+}
+
+void TextMirror::keepWritten(Written& out) const {
+  out.cells_.clear();
+  for (std::size_t i = 0; i < cells_.size(); ++i)
+    if (written(cells_[i])) out.cells_.emplace_back(i, cells_[i]);
+}
+
+void TextMirror::restoreWritten(const Written& kept) {
+  forgetAll();
+  for (const auto& [at, cell] : kept.cells_) {
+    cells_[at] = cell;
+    cells_[at].generation = generation_;
+  }
 }
 
 TextRows TextMirror::rows(const Page& page) const {
@@ -62,7 +92,7 @@ TextRows TextMirror::rows(const Page& page) const {
     text.assign(kTextColumns, ' ');
     for (int column = 1; column <= kTextColumns; ++column) {
       const Cell& cell = cells_[index(row, column)];
-      if (cell.written && showsRecord(page, row, column, cell))
+      if (written(cell) && showsRecord(page, row, column, cell))
         text[static_cast<std::size_t>(column - 1)] = static_cast<char>(cell.code);
     }
   }

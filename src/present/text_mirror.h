@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "present/page_geometry.h"
 
@@ -35,19 +37,47 @@ class TextMirror {
 
   TextRows rows(const Page& page) const;
 
+  // The cells written since the last clear, kept aside with a page (a
+  // screen's kept frame) and put back over it later.
+  class Written;
+  void keepWritten(Written& out) const;
+  // As after a clear and the writes of those cells.
+  void restoreWritten(const Written& kept);
+
  private:
   using CellPixels = std::array<std::uint8_t, kCellSize * kCellSize>;
   struct Cell {
-    CellPixels pixels{};
+    CellPixels pixels{};  // the record, unless it is the plain glyph (plain)
     std::uint8_t code = ' ';
-    bool written = false;
+    std::uint8_t colour = 0;
+    // The record is the opaque glyph of code in colour, as an opaque write
+    // leaves it, and is only spelled out into pixels when a mark goes over
+    // it: writing text then records three bytes a cell, not 64.
+    bool plain = false;
+    // Written since the page was last cleared when it equals the mirror's
+    // generation: a clear forgets every cell by counting on, without
+    // touching the cells (a clear writes the page once, not twice).
+    std::uint32_t generation = 0;
   };
+  bool written(const Cell& cell) const { return cell.generation == generation_; }
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
   }
   static bool showsRecord(const Page& page, int row, int column, const Cell& cell);
+  static CellPixels plainPixels(const Cell& cell);
 
   std::array<Cell, kTextRows * kTextColumns> cells_{};
+  std::uint32_t generation_ = 1;
+};
+
+class TextMirror::Written {
+ public:
+  // Room for every cell is taken here, so that keeping never allocates.
+  Written() { cells_.reserve(kTextRows * kTextColumns); }
+
+ private:
+  friend class TextMirror;
+  std::vector<std::pair<std::size_t, Cell>> cells_;
 };
 
 }  // namespace sarvelina

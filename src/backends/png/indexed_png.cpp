@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,14 @@ bool encode(EncodeJob& job) {
   png_infop info = handles.info;
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, job.out, appendToString, flushNothing);
+  // Pages are long runs of one index: run-length matching on unfiltered rows
+  // packs them about as small as the default effort, in half the time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
+  // Runs only look one byte back, so a small window and small tables lose
+  // nothing, and the encoder touches far less fresh memory.
+  png_set_compression_window_bits(png, 9);
+  png_set_compression_mem_level(png, 4);
   png_set_IHDR(png, info, static_cast<png_uint_32>(job.image->width), static_cast<png_uint_32>(job.image->height),
                job.image->bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <vector>
@@ -115,7 +116,13 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
   // formats read alike; matching the window's saves a conversion per frame.
   const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_.get());
   textureFormat_ = windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  makeTexture();
+  {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const ViewRect view = pageViewport(width, height);
+    makeTexture(std::max(view.w, 1), std::max(view.h, 1));
+  }
   if (!texture_) unavailable("cannot make the page's texture");
 
   SDL_DisplayMode mode{};
@@ -131,15 +138,65 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
 
 SdlPlatform::~SdlPlatform() = default;
 
-void SdlPlatform::makeTexture() {
+void SdlPlatform::makeTexture(int width, int height) {
   texture_.reset();
+  uploaded_ = false;
+  textureWidth_ = 0;
+  textureHeight_ = 0;
   if (!renderer_) return;
-  texture_.reset(
-      SDL_CreateTexture(renderer_.get(), textureFormat_, SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight));
+  texture_.reset(SDL_CreateTexture(renderer_.get(), textureFormat_, SDL_TEXTUREACCESS_STREAMING, width, height));
   if (!texture_) return;
-  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   // Every page pixel is opaque: copied as it is, never blended.
   SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  textureWidth_ = width;
+  textureHeight_ = height;
+  // Nearest neighbour, each shown pixel taking the page pixel under its centre.
+  pageColumnOf_.resize(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    pageColumnOf_[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * kPageWidth / (2LL * width));
+  pageRowOf_.resize(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) pageRowOf_[static_cast<std::size_t>(y)] = pageRowAt(y, height);
+}
+
+void SdlPlatform::scaleChangedRows() {
+  const std::array<std::uint32_t, 16> colours = shownColours(*page_);
+  const bool everyRow = !uploaded_ || colours != scaledColours_;
+  const std::uint8_t* const page = page_->pixels().data();
+  const auto changed = [&](int row) {
+    const std::size_t at = static_cast<std::size_t>(row) * kPageWidth;
+    return everyRow || std::memcmp(page + at, scaledPage_.data() + at, kPageWidth) != 0;
+  };
+  // Bands of texture rows whose page rows changed, each locked and written
+  // at once; a page row shown on several texture rows is scaled once.
+  int y = 0;
+  while (y < textureHeight_) {
+    if (!changed(pageRowOf_[static_cast<std::size_t>(y)])) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < textureHeight_ && changed(pageRowOf_[static_cast<std::size_t>(end)])) ++end;
+    const SDL_Rect band{0, y, textureWidth_, end - y};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_.get(), &band, &pixels, &pitch) != 0) return;
+    auto* out = static_cast<std::uint8_t*>(pixels);
+    for (int row = y; row < end; ++row, out += pitch) {
+      const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
+      if (row > y && pageRowOf_[static_cast<std::size_t>(row - 1)] == pageRow) {
+        std::memcpy(out, out - pitch, static_cast<std::size_t>(textureWidth_) * sizeof(std::uint32_t));
+        continue;
+      }
+      const std::uint8_t* const source = page + static_cast<std::size_t>(pageRow) * kPageWidth;
+      auto* const shown = reinterpret_cast<std::uint32_t*>(out);
+      for (int x = 0; x < textureWidth_; ++x)
+        shown[x] = colours[source[pageColumnOf_[static_cast<std::size_t>(x)]] & 0x0F];
+    }
+    SDL_UnlockTexture(texture_.get());
+    y = end;
+  }
+  std::memcpy(scaledPage_.data(), page, scaledPage_.size());
+  scaledColours_ = colours;
 }
 
 // ---- Display ----
@@ -169,19 +226,32 @@ bool SdlPlatform::framePending() const {
 }
 
 void SdlPlatform::render() {
-  if (!uploaded_ || page_->version() != uploadedVersion_) {
-    pageToArgb(*page_, frame_);
-    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kPageWidth * static_cast<int>(sizeof(std::uint32_t)));
-    uploadedVersion_ = page_->version();
-    uploaded_ = true;
-  }
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   const ViewRect view = pageViewport(width, height);
   const SDL_Rect target{view.x, view.y, view.w, view.h};
+  if (view.w > 0 && view.h > 0 && (view.w != textureWidth_ || view.h != textureHeight_)) {
+    makeTexture(view.w, view.h);
+    if (!texture_) return;
+  }
+  if (!uploaded_ || page_->version() != uploadedVersion_) {
+    scaleChangedRows();
+    uploadedVersion_ = page_->version();
+    uploaded_ = true;
+  }
+  // Black only round the page: the page covers the rest, so clearing the
+  // whole window first would write most of it twice.
+  const SDL_Rect bars[] = {
+      {0, 0, width, target.y},
+      {0, target.y + target.h, width, height - target.y - target.h},
+      {0, target.y, target.x, target.h},
+      {target.x + target.w, target.y, width - target.x - target.w, target.h},
+  };
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
+  }
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
   SDL_RenderPresent(renderer_.get());
   lastFrame_ = Time::now();
@@ -277,8 +347,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures: make the page's again.
-      makeTexture();
-      uploaded_ = false;
+      makeTexture(std::max(textureWidth_, 1), std::max(textureHeight_, 1));
       frameStale_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -61,7 +62,10 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void handleText(const char* utf8);
-  void makeTexture();
+  // The texture the page is scaled into, at the size it is shown.
+  void makeTexture(int width, int height);
+  // Scales the page rows that differ from those last scaled into the texture.
+  void scaleChangedRows();
   void toggleFullScreen();
   void savePictureOfPage();
   void copyPageText();
@@ -83,8 +87,15 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
 
   // The page last handed to present(): the program's own, alive for the run.
   const Canvas* page_ = nullptr;
-  // The page in colour, as it goes to the texture.
-  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(std::size_t{kPageWidth} * kPageHeight);
+  // The page is scaled once, when it changes, into a texture the size it is
+  // shown at, and only the rows that changed: a frame then copies the
+  // texture unscaled. The page as last scaled, to find the changed rows:
+  std::array<std::uint8_t, kPageWidth * kPageHeight> scaledPage_{};
+  std::array<std::uint32_t, 16> scaledColours_{};
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  std::vector<int> pageColumnOf_;  // the page column shown at each texture column
+  std::vector<int> pageRowOf_;     // the page row shown at each texture row
   std::uint64_t uploadedVersion_ = 0;
   bool uploaded_ = false;        // the texture holds some version of the page
   bool frameStale_ = true;       // the window needs drawing again (resized, exposed)

@@ -3,6 +3,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -37,6 +39,11 @@ int windowMain(const ProgramMain program, FileSystem& files) {
   // The software renderer draws straight into the window's own surface
   // rather than through a hidden graphics-driver texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Where no desktop session bus is advertised, SDL's video start would
+  // have the bus library try to launch one (a new process and a wait)
+  // just to find no input method or screen saver on it: say there is none.
+  // A session that has a bus keeps it.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   const SdlSession sdl;
   if (!sdl.ok()) {
     std::fprintf(stderr, "sarvelina: cannot open the window: %s\n", SDL_GetError());

@@ -1,0 +1,43 @@
+// Every screen as a multiple of one plain write of the whole page, each
+// screen drawn over the page its previous visit left, as a user going back
+// to it sees it drawn.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "analysis/analysis_screens.h"
+#include "bench_program.h"
+#include "diagrams/schematic_screens.h"
+#include "page_yardstick.h"
+
+namespace sarvelina {
+namespace {
+
+template <void (*screen)(Application&)>
+void ScreenAgainstPageWrite(benchmark::State& state) {
+  auto program = std::make_unique<Program>();
+  screen(program->app);
+  measureAgainstPageWrite(state, [] {}, [&] { screen(program->app); });
+}
+
+// The panel waits for a key after drawing; a batch's keys are typed before
+// the batch, so each wait ends at once.
+void SolutionAgainstPageWrite(benchmark::State& state) {
+  auto program = std::make_unique<Program>();
+  program->test.type(" ");
+  SolutionScreen(program->app);
+  const std::string keys(kBatch, ' ');
+  measureAgainstPageWrite(state, [&] { program->test.type(keys); }, [&] { SolutionScreen(program->app); });
+}
+
+#define SCREEN_RATIO(name) ->Name(name)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond)
+
+BENCHMARK(ScreenAgainstPageWrite<LoadLineScreen>) SCREEN_RATIO("LoadLines_key4");
+BENCHMARK(SolutionAgainstPageWrite) SCREEN_RATIO("Solution_key5");
+BENCHMARK(ScreenAgainstPageWrite<CompleteCircuitScreen>) SCREEN_RATIO("CompleteCircuit_key1");
+BENCHMARK(ScreenAgainstPageWrite<DcCircuitScreen>) SCREEN_RATIO("DcCircuit_key2");
+BENCHMARK(ScreenAgainstPageWrite<AcCircuitScreen>) SCREEN_RATIO("AcCircuit_key3");
+
+}  // namespace
+}  // namespace sarvelina
