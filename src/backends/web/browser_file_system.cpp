@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "backends/web/stored_name.h"
@@ -40,6 +42,20 @@ class StoredInputFile : public InputFile {
       if (filled_ == 0) return -1;
     }
     return buffer_[static_cast<std::size_t>(next_++)];
+  }
+  // What the buffer still holds, then straight from the stored file.
+  std::size_t read(char* into, std::size_t size) override {
+    std::size_t count = 0;
+    while (count < size && next_ < filled_) {
+      into[count++] = static_cast<char>(buffer_[static_cast<std::size_t>(next_++)]);
+    }
+    if (count < size) {
+      const int wanted = static_cast<int>(std::min<std::size_t>(size - count, INT_MAX));
+      const int got = pageReadFile(name_.c_str(), offset_, reinterpret_cast<std::uint8_t*>(into + count), wanted);
+      offset_ += got;
+      count += static_cast<std::size_t>(got);
+    }
+    return count;
   }
 
  private:

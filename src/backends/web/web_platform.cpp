@@ -18,7 +18,9 @@ namespace {
 
 // The page's script keeps the canvas, its state and the controls; these are
 // the only ways the program reaches it.
-EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), { Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes)); });
+EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes));
+});
 // Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
 EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
 EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
