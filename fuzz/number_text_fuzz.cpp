@@ -63,17 +63,7 @@ std::string describe(const NumberScan& scan) {
 }
 
 [[noreturn]] void failOn(std::string_view text, const std::string& what) {
-  std::string shown;
-  for (const char c : text.substr(0, 200)) {
-    if (c >= 32 && c < 127) {
-      shown += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-      shown += hex;
-    }
-  }
-  fail(what + " for \"" + shown + "\"");
+  fail(what + " for \"" + fuzz::shown(text) + "\"");
 }
 
 // The value a number text with no blanks must read as, by an independent

@@ -1,5 +1,7 @@
 #include "entry/circuit_file.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/program_end.h"
@@ -14,11 +16,15 @@ constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = 15;
 constexpr int kEndOfFileMark = 26;  // Ctrl+Z: nothing after it is read
 
-// What one item keeps of its text: far more digits than can change a
-// Single. The rest of a longer item is read past without being kept, which
-// bounds the memory a file of megabytes without a separator can take; only
-// an exponent written after thousands of digits is lost that way.
-constexpr std::size_t kItemLimit = 4096;
+// Blocks grow from small (most circuit files are under a hundred bytes) to
+// large (a wrong pick of a disk image or a video streams past at the speed
+// of the page cache).
+constexpr std::size_t kFirstBlock = 4 * 1024;
+constexpr std::size_t kLargestBlock = 1024 * 1024;
+
+// The bytes that end an item: blank, comma, carriage return, line feed
+// (isItemEnd says the same, with the end of the file).
+constexpr std::string_view kItemEnds = " ,\r\n";
 
 [[noreturn]] void fileStop(const FileFailure& failure, std::uint16_t site) {
   throw RuntimeError(std::string(fileErrorMessage(failure.error)), site);
@@ -26,44 +32,62 @@ constexpr std::size_t kItemLimit = 4096;
 
 bool isItemEnd(int c) { return c == -1 || c == ' ' || c == ',' || c == '\r' || c == '\n'; }
 
-// The characters of one item, as many as can matter. Leading zeros are
-// folded into one as they arrive, and tabs (which the number grammar skips
-// wherever they stand) are dropped, so that neither takes room from the digits.
-class ItemText {
+// One item of the file as the number grammar reads it, straight from the
+// stream: tabs are the blanks that may stand inside a number, and the item
+// ends at its separator or at the end of the file.
+class ItemSource final : public NumberSource {
  public:
-  void add(char c) {
-    if (c == '\t') return;
-    if (c == '0' && isLoneLeadingZero()) return;
-    if (text_.size() < kItemLimit) text_ += c;
+  explicit ItemSource(CircuitFileReader& file) : file_(file) {}
+  char peek() override {
+    while (file_.peek() == '\t') {
+      file_.take();
+      blankSkipped_ = true;
+    }
+    return next();
   }
-  const std::string& text() const { return text_; }
+  // The grammar always peeks first, so any tabs before the character are gone.
+  std::string_view ahead() override { return file_.waiting(); }
+  void skip(std::size_t count) override {
+    file_.skip(count);
+    blankSkipped_ = false;
+  }
+  char following() override { return blankSkipped_ ? '\t' : next(); }
+  void takeFollowing() override { file_.take(); }
 
  private:
-  // The text so far is a zero after an optional sign or radix prefix
-  // ("0", "-0", "&H0", "&O0", "&0"), where another zero adds nothing.
-  bool isLoneLeadingZero() const {
-    std::string_view rest = text_;
-    if (rest.starts_with('+') || rest.starts_with('-')) rest.remove_prefix(1);
-    if (rest.starts_with('&')) {
-      rest.remove_prefix(1);
-      if (!rest.empty() && (rest[0] == 'H' || rest[0] == 'h' || rest[0] == 'O' || rest[0] == 'o')) {
-        rest.remove_prefix(1);
-      }
-    }
-    return rest == "0";
+  char next() {
+    const int c = file_.peek();
+    return isItemEnd(c) ? '\0' : static_cast<char>(c);
   }
-
-  std::string text_;
+  CircuitFileReader& file_;
+  bool blankSkipped_ = false;
 };
 
-// The number an item's text stands for: its leading number part, 0 when it
-// has none. Only a number too large for a Single is an error.
-float itemValue(std::string_view text) {
-  const NumberScan scan = scanNumber(text);
+// Reads an item's leading number part (none reads as 0) and passes over the
+// rest of the item.
+NumberScan scanItem(CircuitFileReader& file) {
+  ItemSource item(file);
+  const NumberScan scan = scanNumber(item);
+  file.skipUntilAny(kItemEnds);
+  return scan;
+}
+
+// The number an item stands for. Only a number too large for a Single is an error.
+float itemValue(const NumberScan& scan) {
   if (scan.outcome == NumberScan::Outcome::Overflow) throw RuntimeError("Overflow", file_site::kOverflow);
   // A type mark that does not suit the number ("40000%") is not refused
   // here: the number before it counts.
   return scan.value;
+}
+
+// The first of `stops` in [begin, end), or end: one fast search per stop,
+// each no further than the nearest stop found so far.
+const char* findFirstOf(const char* begin, const char* end, std::string_view stops) {
+  for (const char stop : stops) {
+    if (const void* found = std::memchr(begin, stop, static_cast<std::size_t>(end - begin)))
+      end = static_cast<const char*>(found);
+  }
+  return end;
 }
 
 std::unique_ptr<OutputFile> openForWriting(FileSystem& files, const std::string& name) {
@@ -117,38 +141,52 @@ std::string circuitFileText(const ParameterArray& parameters) {
   return text;
 }
 
-int CircuitFileReader::peek(int ahead) {
-  while (waitingCount_ <= ahead && !ended_) {
-    int c = -1;
-    try {
-      c = file_.readByte();
-    } catch (const FileFailure& failure) {
-      fileStop(failure, file_site::kRead);
-    }
-    if (c < 0 || c == kEndOfFileMark) {
-      ended_ = true;
-    } else {
-      waiting_[static_cast<std::size_t>(waitingCount_++)] = c;
-    }
+bool CircuitFileReader::fill() {
+  if (ended_) return false;
+  // A file that filled the whole block gets a larger one next time.
+  if (end_ == block_.size() && block_.size() < kLargestBlock) block_.resize(std::max(kFirstBlock, 2 * block_.size()));
+  // The waiting bytes (at most the look-ahead) move to the front.
+  std::memmove(block_.data(), block_.data() + next_, end_ - next_);
+  end_ -= next_;
+  next_ = 0;
+  std::size_t got = 0;
+  try {
+    got = file_.read(block_.data() + end_, block_.size() - end_);
+  } catch (const FileFailure& failure) {
+    fileStop(failure, file_site::kRead);
   }
-  return ahead < waitingCount_ ? waiting_[static_cast<std::size_t>(ahead)] : -1;
+  const char* const begin = block_.data() + end_;
+  if (const void* mark = std::memchr(begin, kEndOfFileMark, got)) {
+    got = static_cast<std::size_t>(static_cast<const char*>(mark) - begin);
+    ended_ = true;
+  }
+  ended_ = ended_ || got == 0;
+  end_ += got;
+  return got > 0;
 }
 
-int CircuitFileReader::take() {
-  const int c = peek();
-  if (waitingCount_ > 0) {
-    waiting_[0] = waiting_[1];
-    --waitingCount_;
+int CircuitFileReader::peekPastBlock(std::size_t place) {
+  while (end_ - next_ <= place) {
+    if (!fill()) return -1;
   }
-  return c;
+  return static_cast<unsigned char>(block_[next_ + place]);
+}
+
+void CircuitFileReader::skipUntilAny(std::string_view stops) {
+  for (;;) {
+    if (next_ == end_ && !fill()) return;
+    const char* const waiting = block_.data() + next_;
+    const char* const stop = findFirstOf(waiting, block_.data() + end_, stops);
+    next_ += static_cast<std::size_t>(stop - waiting);
+    if (next_ < end_) return;
+  }
 }
 
 float readNumberItem(CircuitFileReader& file) {
   while (file.peek() == ' ') file.take();
   if (file.peek() == -1) throw RuntimeError("Input past end of file", file_site::kPastEnd);
 
-  ItemText item;
-  while (!isItemEnd(file.peek())) item.add(static_cast<char>(file.take()));
+  const NumberScan item = scanItem(file);
 
   // The separator after the number belongs to it.
   switch (file.peek()) {
@@ -172,7 +210,7 @@ float readNumberItem(CircuitFileReader& file) {
     default:
       break;
   }
-  return itemValue(item.text());
+  return itemValue(item);
 }
 
 void writeCircuitFile(FileSystem& files, const std::string& name, const ParameterArray& parameters) {

@@ -5,11 +5,11 @@
 // and shows what happens on the page.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/circuit_model.h"
 #include "platform/files.h"
@@ -33,27 +33,51 @@ std::string_view fileErrorMessage(FileError error);
 // The whole file text for slots 1 to 15: each slot's number text, " ", ",".
 std::string circuitFileText(const ParameterArray& parameters);
 
-// An open circuit file as readNumberItem sees it: byte-wise, with two bytes
-// of look-ahead, ending at the end of the file or at the first Ctrl+Z.
+// An open circuit file as readNumberItem sees it: read in large blocks, with
+// two bytes of look-ahead, ending at the end of the file or at the first Ctrl+Z.
 class CircuitFileReader {
  public:
   explicit CircuitFileReader(InputFile& file) : file_(file) {}
   // The byte `ahead` places on (0 or 1) without taking it; -1 past the end.
-  int peek(int ahead = 0);
+  int peek(int ahead = 0) {
+    const auto place = static_cast<std::size_t>(ahead);
+    return end_ - next_ > place ? static_cast<unsigned char>(block_[next_ + place]) : peekPastBlock(place);
+  }
   // Takes the next byte; -1 at the end.
-  int take();
+  int take() {
+    const int c = peek();
+    if (c != -1) ++next_;
+    return c;
+  }
+  // The bytes waiting in the block, the one peek gives first (empty at the end).
+  std::string_view waiting() {
+    peek();
+    return {block_.data() + next_, end_ - next_};
+  }
+  // Takes `count` bytes of those waiting.
+  void skip(std::size_t count) { next_ += count; }
+  // Takes every byte before the first one of `stops`, or all up to the end,
+  // a block at a time.
+  void skipUntilAny(std::string_view stops);
 
  private:
+  // Reads more of the file behind the bytes still waiting; false at the end.
+  bool fill();
+  // peek when the byte asked for is not in the block yet.
+  int peekPastBlock(std::size_t place);
+
   InputFile& file_;
-  std::array<int, 2> waiting_{};
-  int waitingCount_ = 0;
+  std::vector<char> block_;
+  std::size_t next_ = 0;  // the waiting bytes are block_[next_, end_)
+  std::size_t end_ = 0;
   bool ended_ = false;
 };
 
 // The next number of the file, with the separator after it consumed. The end
 // of the file stops with "Input past end of file", a number too large for a
 // Single with "Overflow" (both as RuntimeError); text that is not a number
-// gives its leading number part, or 0.
+// gives its leading number part, or 0. An item of any length is read as it
+// streams past, never held whole.
 float readNumberItem(CircuitFileReader& file);
 
 // Writes slots 1 to 15 of the parameters to the named file, replacing what

@@ -172,6 +172,47 @@ TEST(ReadNumberItem, AThousandDigitNumberKeepsItsValue) {
   EXPECT_EQ(stopMessage(std::string(1000, '9') + " ,", 1), "Overflow");
 }
 
+TEST(ReadNumberItem, AnItemOfAnyLengthGivesTheValueItsTextMeans) {
+  struct Case {
+    const char* what;
+    std::string text;
+    float expected;
+  };
+  const Case cases[] = {
+      {"an exponent after thousands of digits", "1" + std::string(4090, '0') + "E-4090", 1},
+      {"a digit after thousands of zeros past the point", "." + std::string(4095, '0') + "1E4097", 10},
+      {"tabs between long runs of digits", "2" + std::string(5000, '\t') + std::string(5000, '0') + "E-5000", 2},
+      {"a hexadecimal number after thousands of zeros", "&H" + std::string(10000, '0') + "1F", 31},
+      {"an octal number after thousands of zeros", "&O" + std::string(10000, '0') + "17", 15},
+      {"a type mark after thousands of digits", std::string(5000, '0') + "7%", 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readItems(c.text + " , 5", 2), (std::vector<float>{c.expected, 5})) << c.what;
+    EXPECT_EQ(readItems(c.text, 1), (std::vector<float>{c.expected})) << c.what << ", at the end of the file";
+  }
+  EXPECT_EQ(stopMessage("&H1" + std::string(5000, '0') + " ,", 1), "Overflow");
+  EXPECT_EQ(stopMessage("1" + std::string(5000, '0') + "E-4000 ,", 1), "Overflow");
+}
+
+TEST(ReadNumberItem, AnItemOfMegabytesStreamsPast) {
+  // 4 MiB of digits (four of the largest blocks) whose exponent comes last, then a second item.
+  constexpr std::size_t kDigits = 4 * 1024 * 1024;
+  const std::string tail = "E-" + std::to_string(kDigits) + ",3";
+  MadeUpFile file(1 + kDigits + tail.size(), [&](std::size_t at) {
+    if (at == 0) return '4';
+    return at <= kDigits ? '0' : tail[at - 1 - kDigits];
+  });
+  EXPECT_EQ(readItems(file, 2), (std::vector<float>{4, 3}));
+  // Megabytes of text that is no number, each kind of separator after it.
+  for (const char separator : {' ', ',', '\r', '\n'}) {
+    MadeUpFile noise(kDigits + 2, [&](std::size_t at) {
+      if (at == kDigits) return separator;
+      return at == kDigits + 1 ? '9' : static_cast<char>(at % 7 == 0 ? 0 : 'x');
+    });
+    EXPECT_EQ(readItems(noise, 2), (std::vector<float>{0, 9})) << static_cast<int>(separator);
+  }
+}
+
 TEST(ReadNumberItem, HugeAndBinaryFilesEndInBoundedTimeAndMemory) {
   constexpr std::size_t kSize = 16 * 1024 * 1024;
   // Megabytes of digits without a separator: one number, far too large.

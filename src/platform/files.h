@@ -2,6 +2,7 @@
 // files only through this interface, so tests can stand a failing disk in.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ class InputFile {
   // Returns the next byte (0-255), or -1 at the end of the file; throws
   // FileFailure. Implementations buffer, so byte-wise reading is cheap.
   virtual int readByte() = 0;
+  // Fills `into` with the next bytes, up to `size` of them, and returns how
+  // many; 0 only at the end of the file; throws FileFailure. A real file
+  // reads a whole block at once; the default goes byte by byte.
+  virtual std::size_t read(char* into, std::size_t size) {
+    std::size_t count = 0;
+    for (int c = 0; count < size && (c = readByte()) >= 0; ++count) into[count] = static_cast<char>(c);
+    return count;
+  }
 };
 
 // A file being written. Nothing reaches the name until commit succeeds: a

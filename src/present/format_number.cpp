@@ -12,6 +12,9 @@ namespace sarvelina {
 
 namespace {
 
+// The builtin rather than std::bit_cast: the browser build's library lacks the latter.
+std::uint32_t bitsOf(float value) { return __builtin_bit_cast(std::uint32_t, value); }
+
 // Every buffer here has a fixed size, so that printing a number on a screen
 // never touches the heap.
 
@@ -80,7 +83,7 @@ struct Decimal {
 // The exact decimal expansion of a finite, non-zero float: m * 2^k is
 // m * 2^k * 10^0 for k >= 0 and m * 5^-k * 10^k for k < 0.
 Decimal exactDecimal(float magnitude) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint32_t bits = bitsOf(magnitude);
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t mantissa = bits & 0x7F'FFFF;
   int binaryExponent = -149;  // the denormal scale
@@ -210,7 +213,7 @@ constexpr std::array<Wide, 39> kPowersOfTen = [] {
 Wide powerOfTen(int exponent) { return kPowersOfTen[static_cast<std::size_t>(exponent)]; }
 
 bool sevenDigitsQuickly(float magnitude, Decimal& out) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint32_t bits = bitsOf(magnitude);
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t mantissa = bits & 0x7F'FFFF;
   int binaryExponent = -149;

@@ -16,8 +16,9 @@ namespace sarvelina {
 class FrameCache {
  public:
   // The store is made here, at the program's start, so that no screen
-  // allocates when it keeps a frame.
-  FrameCache() : kept_(std::make_unique_for_overwrite<Canvas::State>()) {}
+  // allocates when it keeps a frame. Left unset, as make_unique_for_overwrite
+  // would leave it (the browser build's library lacks that one).
+  FrameCache() : kept_(new Canvas::State) {}
 
   // Draws the frame named by `frame` (the address of its drawing list, say)
   // with draw(), or copies what its last drawing left when it was drawn

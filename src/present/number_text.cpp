@@ -1,5 +1,6 @@
 #include "present/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -21,19 +22,18 @@ constexpr double kSingleOverflow = 0x1.ffffffp127;
 
 // Walks the text over the blanks that may stand anywhere inside a number.
 // A blank becomes part of the number only when a later character is taken.
-class Reader {
+class TextSource final : public NumberSource {
  public:
-  explicit Reader(std::string_view text) : text_(text) { next_ = skipBlanks(0); }
+  explicit TextSource(std::string_view text) : text_(text) { next_ = skipBlanks(0); }
 
-  // The next character after any blanks, or '\0' at the end.
-  char peek() const { return next_ < text_.size() ? text_[next_] : '\0'; }
-  void take() {
-    end_ = next_ + 1;
+  char peek() override { return next_ < text_.size() ? text_[next_] : '\0'; }
+  std::string_view ahead() override { return text_.substr(next_); }
+  void skip(std::size_t count) override {
+    end_ = next_ + count;
     next_ = skipBlanks(end_);
   }
-  // The character straight after the last one taken, with no blanks between.
-  char following() const { return end_ < text_.size() ? text_[end_] : '\0'; }
-  void takeFollowing() {
+  char following() override { return end_ < text_.size() ? text_[end_] : '\0'; }
+  void takeFollowing() override {
     ++end_;
     next_ = skipBlanks(end_);
   }
@@ -55,19 +55,21 @@ class Reader {
 // not"; that keeps a number of any length cheap to read.
 class DecimalDigits {
  public:
-  void add(char digit, bool afterPoint) {
-    anyDigit_ = true;
-    if (significant_.empty() && digit == '0') {
-      if (afterPoint) --scale_;
-      return;
+  // Digits that follow one another, all before the point or all after it.
+  void add(std::string_view run, bool afterPoint) {
+    anyDigit_ = anyDigit_ || !run.empty();
+    if (significant_.empty()) {
+      // Leading zeros only move the point.
+      const std::size_t zeros = std::min(run.find_first_not_of('0'), run.size());
+      if (afterPoint) scale_ -= static_cast<long long>(zeros);
+      run.remove_prefix(zeros);
     }
-    if (significant_.size() < kKeptDigits) {
-      significant_ += digit;
-      if (afterPoint) --scale_;
-    } else {
-      if (!afterPoint) ++scale_;
-      droppedNonZero_ = droppedNonZero_ || digit != '0';
-    }
+    const std::size_t kept = std::min(run.size(), kKeptDigits - significant_.size());
+    significant_.append(run.substr(0, kept));
+    if (afterPoint) scale_ -= static_cast<long long>(kept);
+    run.remove_prefix(kept);
+    if (!afterPoint) scale_ += static_cast<long long>(run.size());
+    droppedNonZero_ = droppedNonZero_ || run.find_first_not_of('0') != std::string_view::npos;
   }
   bool anyDigit() const { return anyDigit_; }
 
@@ -135,7 +137,10 @@ struct Body {
 };
 
 // After "&": "H" and hexadecimal digits, or "O" (or nothing) and octal digits.
-Body readRadixBody(Reader& reader) {
+// Only the significant digits are kept, and no more than can leave a number
+// within reach of a Single: more of them make it too large whatever they are.
+Body readRadixBody(NumberSource& reader) {
+  constexpr std::size_t kKeptRadixDigits = 64;
   bool hex = false;
   const char marker = reader.peek();
   if (marker == 'H' || marker == 'h') {
@@ -145,21 +150,38 @@ Body readRadixBody(Reader& reader) {
     reader.take();
   }
   std::string digits;
+  bool anyDigit = false;
+  bool tooMany = false;
   while (hex ? isHexDigit(reader.peek()) : isOctalDigit(reader.peek())) {
-    digits += reader.peek();
+    const char digit = reader.peek();
+    anyDigit = true;
+    if (digits.size() == kKeptRadixDigits) {
+      tooMany = true;
+    } else if (!digits.empty() || digit != '0') {
+      digits += digit;
+    }
     reader.take();
   }
-  return {hexToDouble(hex ? digits : octalToHex(digits)), !digits.empty(), true};
+  const double value = tooMany ? HUGE_VAL : hexToDouble(hex ? digits : octalToHex(digits));
+  return {value, anyDigit, true};
 }
 
-Body readDecimalBody(Reader& reader) {
+Body readDecimalBody(NumberSource& reader) {
   DecimalDigits digits;
   bool point = false;
   for (;;) {
     const char c = reader.peek();
     if (isDigit(c)) {
-      digits.add(c, point);
-    } else if (c == '.' && !point) {
+      // A run of digits at once, so that a number of any length reads at
+      // the speed of memory.
+      const std::string_view ahead = reader.ahead();
+      std::size_t run = 1;
+      while (run < ahead.size() && isDigit(ahead[run])) ++run;
+      digits.add(ahead.substr(0, run), point);
+      reader.skip(run);
+      continue;
+    }
+    if (c == '.' && !point) {
       point = true;
     } else {
       break;
@@ -196,7 +218,13 @@ bool fitsMark(char mark, double value) {
 }  // namespace
 
 NumberScan scanNumber(std::string_view text) {
-  Reader reader(text);
+  TextSource source(text);
+  NumberScan scan = scanNumber(source);
+  scan.length = source.length();
+  return scan;
+}
+
+NumberScan scanNumber(NumberSource& reader) {
   bool negative = false;
   if (reader.peek() == '+' || reader.peek() == '-') {
     negative = reader.peek() == '-';
@@ -223,7 +251,6 @@ NumberScan scanNumber(std::string_view text) {
       }
     }
   }
-  scan.length = reader.length();
   // Too large is the first fault of a number, whatever mark follows it.
   if (std::fabs(value) >= kSingleOverflow) {
     scan.outcome = NumberScan::Outcome::Overflow;

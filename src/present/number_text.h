@@ -57,4 +57,29 @@ struct NumberLine {
 };
 NumberLine readNumberLine(std::string_view line);
 
+// The characters of a number as the grammar walks them, from a text in
+// memory or from a stream that is never held whole.
+class NumberSource {
+ public:
+  virtual ~NumberSource() = default;
+  // The next character after any blanks, or '\0' at the end.
+  virtual char peek() = 0;
+  // The characters from the one peek gave on, as many as are at hand in one
+  // piece, blanks not skipped: at least that one, unless at the end.
+  virtual std::string_view ahead() = 0;
+  // Takes `count` characters of what ahead gave.
+  virtual void skip(std::size_t count) = 0;
+  // Takes the character peek gave.
+  void take() { skip(1); }
+  // The character straight after the last one taken, with no blanks
+  // between (a blank if there are some), or '\0' at the end.
+  virtual char following() = 0;
+  // Takes the character following gave.
+  virtual void takeFollowing() = 0;
+};
+
+// The same reading as scanNumber, from a source of any length, in bounded
+// memory; what the number took is the source's to know, so length stays 0.
+NumberScan scanNumber(NumberSource& source);
+
 }  // namespace sarvelina

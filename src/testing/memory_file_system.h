@@ -56,6 +56,11 @@ class MemoryFileSystem : public FileSystem {
       if (next_ == contents_.size()) return -1;
       return static_cast<unsigned char>(contents_[next_++]);
     }
+    std::size_t read(char* into, std::size_t size) override {
+      const std::size_t count = contents_.copy(into, size, next_);
+      next_ += count;
+      return count;
+    }
 
    private:
     MemoryFileSystem& owner_;

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -87,19 +89,34 @@ class PosixInputFile : public InputFile {
     return buffer_[next_++];
   }
 
+  // What is buffered first, then straight from the file into the caller's block.
+  std::size_t read(char* into, std::size_t size) override {
+    if (next_ < end_) {
+      const std::size_t count = std::min(size, end_ - next_);
+      std::memcpy(into, buffer_.data() + next_, count);
+      next_ += count;
+      return count;
+    }
+    return ended_ ? 0 : readSome(into, size);
+  }
+
  private:
   bool refill() {
     if (ended_) return false;
+    next_ = 0;
+    end_ = readSome(buffer_.data(), buffer_.size());
+    return end_ > 0;
+  }
+
+  // One read(2), retried after a signal; 0 at the end of the file.
+  std::size_t readSome(void* into, std::size_t size) {
     for (;;) {
-      const ssize_t got = ::read(fd_.get(), buffer_.data(), buffer_.size());
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        failErrno(errno);
+      const ssize_t got = ::read(fd_.get(), into, size);
+      if (got >= 0) {
+        ended_ = got == 0;
+        return static_cast<std::size_t>(got);
       }
-      next_ = 0;
-      end_ = static_cast<std::size_t>(got);
-      ended_ = got == 0;
-      return !ended_;
+      if (errno != EINTR) failErrno(errno);
     }
   }
 

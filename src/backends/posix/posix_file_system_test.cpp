@@ -77,6 +77,19 @@ TEST_F(PosixFileSystemTest, ReadsEveryByteValueAcrossBufferRefills) {
   EXPECT_EQ(readAll(path("empty")), "");
 }
 
+TEST_F(PosixFileSystemTest, BlockReadsGiveTheBytesAfterTheOnesReadOneByOne) {
+  std::string bytes(100'000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  writeRaw(path("blocks"), bytes);
+  const auto input = files_.openForReading(path("blocks"));
+  std::string read(1, static_cast<char>(input->readByte()));
+  std::vector<char> block(30'000);
+  for (std::size_t got; (got = input->read(block.data(), block.size())) > 0;) read.append(block.data(), got);
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(input->read(block.data(), block.size()), 0u);
+  EXPECT_EQ(input->readByte(), -1);
+}
+
 TEST_F(PosixFileSystemTest, SaveCreatesTheFileWithExactlyTheBytesWritten) {
   save(path("nuevo.txt"), kDefaultFile);
   EXPECT_EQ(readRaw(path("nuevo.txt")), kDefaultFile);

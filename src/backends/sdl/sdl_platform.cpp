@@ -263,20 +263,12 @@ void SdlPlatform::render() {
 KeyEvent SdlPlatform::take() {
   pumpEvents();
   endIfClosed();
-  if (breakWaiting_) {
-    breakWaiting_ = false;
-    return KeyEvent{KeyEvent::Kind::Break, {}};
-  }
-  if (keys_.empty()) return {};
-  KeyEvent event = std::move(keys_.front());
-  keys_.pop_front();
-  return event;
+  return keys_.take();
 }
 
 void SdlPlatform::discardWaiting() {
   pumpEvents();
   keys_.clear();
-  breakWaiting_ = false;
 }
 
 void SdlPlatform::idle() {
@@ -373,10 +365,10 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     case KeyCommand::Kind::None:
       break;
     case KeyCommand::Kind::Key:
-      keys_.push_back(KeyEvent{KeyEvent::Kind::Key, command.code});
+      keys_.push(KeyEvent{KeyEvent::Kind::Key, command.code});
       break;
     case KeyCommand::Kind::Break:
-      breakWaiting_ = true;
+      keys_.pressBreak();
       break;
     case KeyCommand::Kind::ToggleFullScreen:
       toggleFullScreen();
@@ -391,7 +383,7 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlPlatform::handleText(const char* utf8) {
-  for (const char code : typedTextToCp437(utf8)) keys_.push_back(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
+  for (const char code : typedTextToCp437(utf8)) keys_.push(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
 }
 
 void SdlPlatform::toggleFullScreen() {

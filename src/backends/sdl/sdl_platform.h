@@ -7,12 +7,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/beeper.h"
+#include "backends/shared/key_queue.h"
 #include "platform/platform.h"
 #include "present/canvas.h"
 
@@ -102,8 +102,7 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   Time::time_point lastFrame_{};
   Time::duration frameInterval_ = std::chrono::microseconds(16667);
 
-  std::deque<KeyEvent> keys_;
-  bool breakWaiting_ = false;
+  KeyQueue keys_;
   // A character key that became a command (Alt+A) may still deliver its
   // character as text in the very next event; that text is dropped.
   bool dropNextText_ = false;

@@ -1,0 +1,157 @@
+#include "backends/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "backends/shared/cp437_text.h"
+#include "backends/shared/page_text.h"
+#include "backends/shared/page_view.h"
+#include "platform/program_end.h"
+#include "present/canvas.h"
+
+namespace sarvelina {
+
+namespace {
+
+// The page's script keeps the canvas, its state and the controls; these are
+// the only ways the program reaches it.
+EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes));
+});
+// Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
+EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
+EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
+  await new Promise(resolve => setTimeout(resolve, milliseconds));
+});
+// The page's text for the live region and the copy control.
+EM_JS(void, pageShowText, (const char* utf8, int length), { Module.page.showText(UTF8ToString(utf8, length)); });
+EM_JS(void, pageConsole, (const char* utf8, int length), { Module.page.console(UTF8ToString(utf8, length)); });
+EM_JS(void, pageBeep, (), { Module.page.beep(); });
+
+// 0xFFRRGGBB as the canvas's R, G, B, A bytes.
+void putRgba(std::uint32_t argb, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(argb >> 16);
+  out[1] = static_cast<std::uint8_t>(argb >> 8);
+  out[2] = static_cast<std::uint8_t>(argb);
+  out[3] = 0xFF;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(FileSystem& files)
+    : platform_{*this, *this, *this, *this, files},
+      frame_(std::size_t{kPageWidth} * kPageHeight * 4) {}
+
+// ---- Display ----
+
+void WebPlatform::present(const Canvas& page) {
+  if (drawn_ && page.version() == drawnVersion_) return;
+  const std::array<std::uint32_t, 16> colours = shownColours(page);
+  std::uint8_t* out = frame_.data();
+  for (const std::uint8_t value : page.pixels()) {
+    putRgba(colours[value & 0x0F], out);
+    out += 4;
+  }
+  pageDraw(frame_.data(), static_cast<int>(frame_.size()));
+  drawnVersion_ = page.version();
+  drawn_ = true;
+  showText(page);
+}
+
+void WebPlatform::showText(const Canvas& page) {
+  std::string text = pageTextUtf8(page);
+  if (text == shownText_) return;
+  pageShowText(text.data(), static_cast<int>(text.size()));
+  shownText_ = std::move(text);
+}
+
+// The last page stays on the canvas, as the program left it; the page's
+// script says that the program has ended.
+void WebPlatform::giveBack(const Canvas& page) { present(page); }
+
+const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
+  picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
+  const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
+  for (int row = 0; row < kShownHeight; ++row) {
+    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
+              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+  }
+  return picture_;
+}
+
+// ---- Keyboard ----
+
+KeyEvent WebPlatform::take() {
+  endIfRestarting();
+  return keys_.take();
+}
+
+void WebPlatform::discardWaiting() { keys_.clear(); }
+
+void WebPlatform::idle() {
+  pageNextEvent();
+  endIfRestarting();
+}
+
+void WebPlatform::endIfRestarting() {
+  if (restart_) throw ProgramEnd{0};
+}
+
+bool WebPlatform::takeRestart() {
+  const bool restart = restart_;
+  restart_ = false;
+  discardWaiting();
+  // The next run draws on a page of its own.
+  drawn_ = false;
+  shownText_.clear();
+  return restart;
+}
+
+KeyOutcome WebPlatform::keyDown(const KeyPress& press, std::string_view text) {
+  const KeyCommand command = commandForKeyPress(press);
+  switch (command.kind) {
+    case KeyCommand::Kind::Key:
+      keys_.push(KeyEvent{KeyEvent::Kind::Key, command.code});
+      return KeyOutcome::Taken;
+    case KeyCommand::Kind::Break:
+      keys_.pressBreak();
+      return KeyOutcome::Taken;
+    case KeyCommand::Kind::ToggleFullScreen:
+      return KeyOutcome::FullScreen;
+    case KeyCommand::Kind::SavePicture:
+      return KeyOutcome::Picture;
+    case KeyCommand::Kind::CopyText:
+      return KeyOutcome::CopyText;
+    case KeyCommand::Kind::None:
+      break;
+  }
+  // A press with Ctrl or Alt that is no command types nothing, as in the
+  // window; both together are AltGr, which types.
+  if (press.ctrl != press.alt) return KeyOutcome::Ignored;
+  const std::string typed = typedTextToCp437(text);
+  if (typed.empty()) return KeyOutcome::Ignored;
+  for (const char code : typed) keys_.push(KeyEvent{KeyEvent::Kind::Key, std::string(1, code)});
+  return KeyOutcome::Taken;
+}
+
+// ---- Console ----
+
+void WebPlatform::write(std::string_view text) {
+  const std::string utf8 = cp437ToUtf8(text);
+  pageConsole(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void WebPlatform::beep() { pageBeep(); }
+
+// ---- Clock ----
+
+void WebPlatform::pause(int milliseconds) {
+  pageSleep(std::max(milliseconds, 0));
+  endIfRestarting();
+}
+
+}  // namespace sarvelina

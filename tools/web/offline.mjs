@@ -1,0 +1,25 @@
+// The page in one file that opens from the disk: a browser will not load a
+// separate wasm file from file://, so the script and the wasm (as base64)
+// go inside the page. Usage: node offline.mjs SITE_DIR OUT_FILE
+import { readFileSync, writeFileSync, renameSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error('usage: node offline.mjs SITE_DIR OUT_FILE');
+  process.exit(2);
+}
+const page = readFileSync(join(site, 'index.html'), 'utf8');
+const script = readFileSync(join(site, 'sarvelina.js'), 'utf8');
+const wasm = readFileSync(join(site, 'sarvelina.wasm')).toString('base64');
+const tag = '<script src="sarvelina.js"></script>';
+if (!page.includes(tag)) throw new Error(`${site}/index.html does not load sarvelina.js`);
+
+// Inside a <script> element only "</script" can end it early.
+const inline = text => text.replace(/<\/(script)/gi, '<\\/$1');
+const loader = `var Module = { wasmBinary: Uint8Array.from(atob("${wasm}"), c => c.charCodeAt(0)) };`;
+const offline = page
+  .replace(/<link rel="preload" href="sarvelina\.wasm"[^>]*>\n?/, '')
+  .replace(tag, () => `<script>${loader}</script>\n<script>${inline(script)}</script>`);
+writeFileSync(`${out}.tmp`, offline);
+renameSync(`${out}.tmp`, out);
