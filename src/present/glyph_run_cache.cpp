@@ -3,16 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sarvelina {
 
 namespace {
+
+// Copies a block whose size is a multiple of 16 bytes, sixteen bytes to a
+// store: left to itself the compiler turns a copy of a known size into a
+// string move, which starts slowly on some processors.
+void copyBlock(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+#if defined(__SSE2__)
+  if (size % 16 == 0) {
+    for (std::size_t i = 0; i < size; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    return;
+  }
+#endif
+  std::memcpy(to, from, size);
+}
 
 // Copies a row's eight pixel lines between stores whose lines lie the given
 // distances apart; a whole page row is one block in both, so one copy.
 void copyLines(std::uint8_t* to, std::size_t toStride, const std::uint8_t* from, std::size_t fromStride) {
   const std::size_t width = std::min(toStride, fromStride);
   if (toStride == fromStride) {
-    std::memcpy(to, from, kCellSize * width);
+    copyBlock(to, from, kCellSize * width);
     return;
   }
   for (std::size_t line = 0; line < kCellSize; ++line) std::memcpy(to + line * toStride, from + line * fromStride, width);
