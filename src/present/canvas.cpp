@@ -24,6 +24,7 @@ constexpr int kLastX = kPageWidth - 1;
 constexpr int kLastY = kPageHeight - 1;
 constexpr int kMinCoordinate = -32768;
 constexpr int kMaxCoordinate = 32767;
+constexpr std::uint32_t kAllBands = (std::uint32_t{1} << kTextRows) - 1;
 
 constexpr const char* kIllegalCall = "Illegal function call";
 
@@ -480,7 +481,7 @@ void Canvas::drawLine(Point from, Point to, int colour) {
   End first{from.x.pixel(), from.y.pixel()};
   End second{to.x.pixel(), to.y.pixel()};
   if (!cutToPage(first, second)) return;
-  beginDrawing();
+  beginDrawingRows(static_cast<int>(std::min(first.y, second.y)), static_cast<int>(std::max(first.y, second.y)));
   rasterLine(static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
              static_cast<int>(second.y), colour);
   ++version_;
@@ -546,10 +547,7 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
     becomeUniform(static_cast<std::uint8_t>(colour));
   } else {
     const BoxArea box{left, top, right, bottom, static_cast<std::uint8_t>(colour)};
-    if (owedWrite_) {
-      std::memset(pixels_.data(), *uniform_, pixels_.size());
-      owedWrite_ = false;
-    }
+    writeBands(std::exchange(owedBands_, 0));
     // The box owed before shows only where this one leaves it.
     if (owedBox_) writeBoxOutside(pixels_.data(), *owedBox_, box);
     uniform_.reset();
@@ -564,10 +562,16 @@ void Canvas::drawCircle(Point centre, Coord radius, int colour) {
   if (r < 0) throw RuntimeError(kIllegalCall, canvas_site::kDrawCircle);
   const int cx = centre.x.pixel();
   const int cy = centre.y.pixel();
-  beginDrawing();
   // The page's pixels are taller than wide: the vertical radius is 107/256
   // of the horizontal one.
   const auto scale = [](int t) { return (107 * t + 128) / 256; };
+  {
+    // Every point lies within the vertical radius of the centre.
+    const int reach = scale(r);
+    const int top = std::max(cy - reach, 0);
+    const int bottom = std::min(cy + reach, kLastY);
+    if (top <= bottom) beginDrawingRows(top, bottom);
+  }
   const auto plot = [&](int x, int y) {
     if (onPage(x, y)) set(x, y, colour);
   };
@@ -651,7 +655,8 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   // at any edge is refused.
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
-  beginDrawing();
+  if (image.height() == 0) return;
+  beginDrawingRows(top, top + image.height() - 1);
   for (int row = 0; row < image.height(); ++row)
     copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
   ++version_;
@@ -668,7 +673,11 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     throw RuntimeError(kIllegalCall, canvas_site::kDrawGlyph);
   requireColour(colour, canvas_site::kDrawGlyph);
   if (codes.empty()) return;
-  beginDrawing();
+  const int left = 8 * (column - 1);
+  if (mode == GlyphMode::Opaque)
+    beginDrawingAround(row - 1, left, left + 8 * static_cast<int>(codes.size()));
+  else
+    beginDrawingRows(8 * (row - 1), 8 * row - 1);
   std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
   const auto value = static_cast<std::uint8_t>(colour);
   const bool kept = mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest;
@@ -710,7 +719,7 @@ void Canvas::saveTo(State& state) const {
 
 void Canvas::restoreFrom(const State& state) {
   pixels_ = state.pixels;
-  owedWrite_ = false;
+  owedBands_ = 0;
   owedBox_.reset();
   uniform_.reset();
   palette_ = state.palette;
@@ -723,14 +732,23 @@ void Canvas::restoreFrom(const State& state) {
 void Canvas::becomeUniform(std::uint8_t value) {
   owedBox_.reset();  // covered whole
   uniform_ = value;
-  owedWrite_ = true;
+  owedValue_ = value;
+  owedBands_ = kAllBands;
+}
+
+void Canvas::writeBands(std::uint32_t mask) const {
+  // Neighbouring bands lie end to end: each stretch of them is one write.
+  while (mask != 0) {
+    const int first = std::countr_zero(mask);
+    const int count = std::countr_one(mask >> first);
+    std::memset(pixels_.data() + at(0, kCellSize * first), owedValue_,
+                static_cast<std::size_t>(kCellSize * kPageWidth * count));
+    mask &= count == 32 ? 0 : ~(((std::uint32_t{1} << count) - 1) << first);
+  }
 }
 
 void Canvas::settle() const {
-  if (owedWrite_) {
-    std::memset(pixels_.data(), *uniform_, pixels_.size());
-    owedWrite_ = false;
-  }
+  writeBands(std::exchange(owedBands_, 0));
   if (owedBox_) {
     writeBox(pixels_.data(), *owedBox_);
     owedBox_.reset();
@@ -740,6 +758,36 @@ void Canvas::settle() const {
 void Canvas::beginDrawing() {
   settle();
   uniform_.reset();
+}
+
+void Canvas::beginDrawingRows(int top, int bottom) {
+  uniform_.reset();
+  // The owed box is drawn after every band it lies on; settling it at once
+  // keeps that order whatever is drawn next.
+  if (owedBox_) {
+    settle();
+    return;
+  }
+  const int first = top / kCellSize;
+  const int last = bottom / kCellSize;
+  const std::uint32_t touched = ((std::uint32_t{2} << last) - 1) & ~((std::uint32_t{1} << first) - 1);
+  writeBands(owedBands_ & touched);
+  owedBands_ &= ~touched;
+}
+
+void Canvas::beginDrawingAround(int band, int left, int right) {
+  const std::uint32_t bit = std::uint32_t{1} << band;
+  if (owedBox_ || (owedBands_ & bit) == 0) {
+    beginDrawingRows(kCellSize * band, kCellSize * band + kCellSize - 1);
+    return;
+  }
+  uniform_.reset();
+  owedBands_ &= ~bit;
+  std::uint8_t* row = pixels_.data() + at(0, kCellSize * band);
+  for (int line = 0; line < kCellSize; ++line, row += kPageWidth) {
+    writeRun(row, left, owedValue_);
+    writeRun(row + right, kPageWidth - right, owedValue_);
+  }
 }
 
 void Canvas::set(int x, int y, int colour) { pixels_[at(x, y)] = static_cast<std::uint8_t>(colour); }

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -703,6 +705,48 @@ TEST(CanvasBoxesTest, FillAfterABoxSeesTheBox) {
   other.floodFill({5, 5}, 4, 3);  // bounded by the box
   EXPECT_EQ(other.pixel(5, 5), 4);
   EXPECT_EQ(other.pixel(150, 100), 3);
+}
+
+// The page owes its one-colour write band by band, and each drawing settles
+// only the bands it touches. Every pair of drawings, after a whole-page fill,
+// must leave the same pixels and text as on a page read (so settled) after
+// each step.
+TEST(CanvasBandsTest, DrawingOnOwedBandsMatchesDrawingOnASettledPage) {
+  auto source = freshCanvas();
+  source->drawCircle({20, 10}, 15, 6);
+  source->drawLine({0, 0}, {39, 19}, 9);
+  ComponentImage image(ComponentImage::wordsNeeded(40, 20));
+  source->captureImage({0, 0}, {39, 19}, image);
+
+  using Step = std::function<void(Canvas&)>;
+  const std::vector<std::pair<const char*, Step>> steps = {
+      {"opaque row", [](Canvas& c) { c.drawGlyphs(3, 5, "Resistencia de carga", 14, GlyphMode::Opaque); }},
+      {"whole row", [](Canvas& c) { c.drawGlyphs(2, 1, std::string(80, 'M'), 2, GlyphMode::Opaque); }},
+      {"row end", [](Canvas& c) { c.drawGlyphs(25, 70, "0123456789", 3, GlyphMode::Opaque); }},
+      {"xor cell", [](Canvas& c) { c.drawGlyph(3, 9, 219, 7, GlyphMode::ExclusiveOr); }},
+      {"slope", [](Canvas& c) { c.drawLine({-10, 5}, {650, 190}, 12); }},
+      {"level", [](Canvas& c) { c.drawLine({30, 100}, {300, 100}, 4); }},
+      {"circle", [](Canvas& c) { c.drawCircle({320, 60}, 90, 11); }},
+      {"image", [&](Canvas& c) { c.placeImage(image, Point{100, 20}); }},
+      {"box", [](Canvas& c) { c.fillBox({50, 30}, {200, 70}, 8); }},
+      {"fill", [](Canvas& c) { c.floodFill({600, 10}, 13, 12); }},
+      {"scroll", [](Canvas& c) { c.scrollTextArea(); }},
+  };
+  for (const auto& [firstName, first] : steps) {
+    for (const auto& [secondName, second] : steps) {
+      auto owed = freshCanvas();
+      auto settled = freshCanvas();
+      for (Canvas* c : {owed.get(), settled.get()}) c->fillBox({0, 0}, {639, 199}, 5);
+      first(*owed);
+      second(*owed);
+      (void)settled->pixels();
+      first(*settled);
+      (void)settled->pixels();
+      second(*settled);
+      EXPECT_TRUE(owed->pixels() == settled->pixels()) << firstName << " then " << secondName;
+      EXPECT_EQ(owed->textRows(), settled->textRows()) << firstName << " then " << secondName;
+    }
+  }
 }
 
 }  // namespace
