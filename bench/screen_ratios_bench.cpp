@@ -1,6 +1,7 @@
 // Every screen as a multiple of one plain write of the whole page, each
 // screen drawn over the page its previous visit left, as a user going back
-// to it sees it drawn.
+// to it sees it drawn, and then read as a display reads it, so that a write
+// the page still owes is counted.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,11 +15,18 @@
 namespace sarvelina {
 namespace {
 
+// Draws the screen and reads the page, as the window does after each key.
+template <void (*screen)(Application&)>
+void shown(Application& app) {
+  screen(app);
+  benchmark::DoNotOptimize(app.terminal.canvas.pixels().data());
+}
+
 template <void (*screen)(Application&)>
 void ScreenAgainstPageWrite(benchmark::State& state) {
   auto program = std::make_unique<Program>();
   screen(program->app);
-  measureAgainstPageWrite(state, [] {}, [&] { screen(program->app); });
+  measureAgainstPageWrite(state, [] {}, [&] { shown<screen>(program->app); });
 }
 
 // The panel waits for a key after drawing; a batch's keys are typed before
@@ -28,7 +36,7 @@ void SolutionAgainstPageWrite(benchmark::State& state) {
   program->test.type(" ");
   SolutionScreen(program->app);
   const std::string keys(kBatch, ' ');
-  measureAgainstPageWrite(state, [&] { program->test.type(keys); }, [&] { SolutionScreen(program->app); });
+  measureAgainstPageWrite(state, [&] { program->test.type(keys); }, [&] { shown<SolutionScreen>(program->app); });
 }
 
 #define SCREEN_RATIO(name) ->Name(name)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond)

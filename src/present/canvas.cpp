@@ -656,7 +656,7 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
   if (image.height() == 0) return;
-  beginDrawingRows(top, top + image.height() - 1);
+  beginDrawingOver(top, top + image.height() - 1, left, left + image.width());
   for (int row = 0; row < image.height(); ++row)
     copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
   ++version_;
@@ -675,7 +675,7 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
   if (codes.empty()) return;
   const int left = 8 * (column - 1);
   if (mode == GlyphMode::Opaque)
-    beginDrawingAround(row - 1, left, left + 8 * static_cast<int>(codes.size()));
+    beginDrawingOver(8 * (row - 1), 8 * row - 1, left, left + 8 * static_cast<int>(codes.size()));
   else
     beginDrawingRows(8 * (row - 1), 8 * row - 1);
   std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
@@ -775,18 +775,28 @@ void Canvas::beginDrawingRows(int top, int bottom) {
   owedBands_ &= ~touched;
 }
 
-void Canvas::beginDrawingAround(int band, int left, int right) {
-  const std::uint32_t bit = std::uint32_t{1} << band;
-  if (owedBox_ || (owedBands_ & bit) == 0) {
-    beginDrawingRows(kCellSize * band, kCellSize * band + kCellSize - 1);
+void Canvas::beginDrawingOver(int top, int bottom, int left, int right) {
+  if (owedBox_) {
+    beginDrawingRows(top, bottom);
     return;
   }
   uniform_.reset();
-  owedBands_ &= ~bit;
-  std::uint8_t* row = pixels_.data() + at(0, kCellSize * band);
-  for (int line = 0; line < kCellSize; ++line, row += kPageWidth) {
-    writeRun(row, left, owedValue_);
-    writeRun(row + right, kPageWidth - right, owedValue_);
+  const int first = top / kCellSize;
+  const int last = bottom / kCellSize;
+  for (int band = first; band <= last; ++band) {
+    const std::uint32_t bit = std::uint32_t{1} << band;
+    if ((owedBands_ & bit) == 0) continue;
+    owedBands_ &= ~bit;
+    // Rows of the band the drawing covers are written only beside it.
+    std::uint8_t* row = pixels_.data() + at(0, kCellSize * band);
+    for (int y = kCellSize * band; y < kCellSize * (band + 1); ++y, row += kPageWidth) {
+      if (y < top || y > bottom) {
+        writeRun(row, kPageWidth, owedValue_);
+      } else {
+        writeRun(row, left, owedValue_);
+        writeRun(row + right, kPageWidth - right, owedValue_);
+      }
+    }
   }
 }
 

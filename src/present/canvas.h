@@ -5,9 +5,9 @@
 // draws on it otherwise: a page all one colour (just cleared, or filled
 // whole), owed band by band (a band is a row of text cells, eight pixel rows),
 // so that a clear and a fill of the whole page after it write the page once
-// and a drawing settles only the bands it touches (an opaque row of glyphs
-// not even the pixels it covers); and the last box, so that a box drawn over
-// it writes only the part of it left showing.
+// and a drawing settles only the bands it touches (not even the pixels that
+// opaque glyphs or an image will cover); and the last box, so that a box
+// drawn over it writes only the part of it left showing.
 #pragma once
 
 #include <array>
@@ -168,9 +168,10 @@ class Canvas {
   // As beginDrawing, for a drawing that touches only the pixel rows
   // [top, bottom] (on the page): bands elsewhere stay owed.
   void beginDrawingRows(int top, int bottom);
-  // As beginDrawingRows for the band of a row of opaque glyphs, whose cells
-  // [left, right) in pixels the glyphs will cover whole: they are not cleared.
-  void beginDrawingAround(int band, int left, int right);
+  // As beginDrawingRows, for a drawing that writes every pixel of the
+  // columns [left, right) in those rows (opaque glyphs, an image): the owed
+  // write skips them.
+  void beginDrawingOver(int top, int bottom, int left, int right);
   // Writes the owed value over the bands in mask (all owed).
   void writeBands(std::uint32_t mask) const;
 

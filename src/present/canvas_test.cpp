@@ -728,6 +728,7 @@ TEST(CanvasBandsTest, DrawingOnOwedBandsMatchesDrawingOnASettledPage) {
       {"level", [](Canvas& c) { c.drawLine({30, 100}, {300, 100}, 4); }},
       {"circle", [](Canvas& c) { c.drawCircle({320, 60}, 90, 11); }},
       {"image", [&](Canvas& c) { c.placeImage(image, Point{100, 20}); }},
+      {"image at the corner", [&](Canvas& c) { c.placeImage(image, Point{600, 180}); }},
       {"box", [](Canvas& c) { c.fillBox({50, 30}, {200, 70}, 8); }},
       {"fill", [](Canvas& c) { c.floodFill({600, 10}, 13, 12); }},
       {"scroll", [](Canvas& c) { c.scrollTextArea(); }},
