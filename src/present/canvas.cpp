@@ -656,7 +656,9 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
   if (image.height() == 0) return;
-  beginDrawingOver(top, top + image.height() - 1, left, left + image.width());
+  // Not beginDrawingOver: an image's rows are short, and writing the owed
+  // bands around them row by row costs more than the pixels saved.
+  beginDrawingRows(top, top + image.height() - 1);
   for (int row = 0; row < image.height(); ++row)
     copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
   ++version_;

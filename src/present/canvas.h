@@ -6,8 +6,8 @@
 // whole), owed band by band (a band is a row of text cells, eight pixel rows),
 // so that a clear and a fill of the whole page after it write the page once
 // and a drawing settles only the bands it touches (not even the pixels that
-// opaque glyphs or an image will cover); and the last box, so that a box
-// drawn over it writes only the part of it left showing.
+// opaque glyphs will cover); and the last box, so that a box drawn over it
+// writes only the part of it left showing.
 #pragma once
 
 #include <array>
@@ -169,8 +169,8 @@ class Canvas {
   // [top, bottom] (on the page): bands elsewhere stay owed.
   void beginDrawingRows(int top, int bottom);
   // As beginDrawingRows, for a drawing that writes every pixel of the
-  // columns [left, right) in those rows (opaque glyphs, an image): the owed
-  // write skips them.
+  // columns [left, right) in those rows (opaque glyphs): the owed write
+  // skips them.
   void beginDrawingOver(int top, int bottom, int left, int right);
   // Writes the owed value over the bands in mask (all owed).
   void writeBands(std::uint32_t mask) const;
