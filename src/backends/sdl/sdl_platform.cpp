@@ -129,10 +129,8 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
   if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
     frameInterval_ = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
   }
-  // Black until the program shows its first page.
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderPresent(renderer_.get());
+  // No black frame of its own: the program's first page follows at once,
+  // and a frame drawn only to be replaced would cost as much as the page.
   SDL_StartTextInput();
 }
 
