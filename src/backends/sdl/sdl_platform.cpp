@@ -158,6 +158,11 @@ void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::a
     }
     const std::uint8_t* const source = page + static_cast<std::size_t>(pageRow) * kPageWidth;
     auto* const shown = reinterpret_cast<Pixel*>(out);
+    if (view_.w == 2 * kPageWidth) {
+      // The common window: each page pixel shown twice, no column lookup.
+      for (int x = 0; x < kPageWidth; ++x) shown[2 * x] = shown[2 * x + 1] = static_cast<Pixel>(colours[source[x] & 0x0F]);
+      continue;
+    }
     for (int x = 0; x < view_.w; ++x)
       shown[x] = static_cast<Pixel>(colours[source[pageColumnOf_[static_cast<std::size_t>(x)]] & 0x0F]);
   }
