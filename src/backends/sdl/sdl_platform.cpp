@@ -11,6 +11,7 @@
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/key_map.h"
 #include "backends/shared/page_text.h"
+#include "backends/shared/palette.h"
 #include "backends/shared/page_view.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
@@ -106,93 +107,95 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
   if (!window_) unavailable("cannot create the window");
   SDL_SetWindowMinimumSize(window_.get(), kShownWidth / 2, kShownHeight / 2);
 
-  // A small page shown only when it changes needs no graphics driver: the
-  // plain software renderer starts faster and holds far less memory. Where
-  // the system offers no window surface for it, any renderer will do.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) unavailable("cannot draw in the window");
-  // The page's colours are written as 0xFFRRGGBB, which both of these
-  // formats read alike; matching the window's saves a conversion per frame.
-  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_.get());
-  textureFormat_ = windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-    const ViewRect view = pageViewport(width, height);
-    makeTexture(std::max(view.w, 1), std::max(view.h, 1));
-  }
-  if (!texture_) unavailable("cannot make the page's texture");
+  // A small page shown only when it changes needs no renderer: it is
+  // scaled straight into the window's own pixels, and a frame sends only
+  // the rows that changed.
+  if (shownSurface() == nullptr) unavailable("cannot draw in the window");
 
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
     frameInterval_ = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
   }
-  // Black until the program shows its first page.
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderPresent(renderer_.get());
+  // No black frame of its own: the program's first page follows at once,
+  // and a frame drawn only to be replaced would cost as much as the page.
   SDL_StartTextInput();
 }
 
 SdlPlatform::~SdlPlatform() = default;
 
-void SdlPlatform::makeTexture(int width, int height) {
-  texture_.reset();
-  uploaded_ = false;
-  textureWidth_ = 0;
-  textureHeight_ = 0;
-  if (!renderer_) return;
-  texture_.reset(SDL_CreateTexture(renderer_.get(), textureFormat_, SDL_TEXTUREACCESS_STREAMING, width, height));
-  if (!texture_) return;
-  // Every page pixel is opaque: copied as it is, never blended.
-  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-  textureWidth_ = width;
-  textureHeight_ = height;
-  // Nearest neighbour, each shown pixel taking the page pixel under its centre.
-  pageColumnOf_.resize(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x)
-    pageColumnOf_[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * kPageWidth / (2LL * width));
-  pageRowOf_.resize(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) pageRowOf_[static_cast<std::size_t>(y)] = pageRowAt(y, height);
+SDL_Surface* SdlPlatform::shownSurface() {
+  SDL_Surface* const surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+  if (surface == nullptr) return nullptr;
+  const int bytes = surface->format->BytesPerPixel;
+  if (bytes != 4 && bytes != 2) return nullptr;
+  const ViewRect view = pageViewport(surface->w, surface->h);
+  if (surface != surface_ || view.x != view_.x || view.y != view_.y || view.w != view_.w || view.h != view_.h) {
+    // A new surface (the window was resized) holds nothing yet.
+    surface_ = surface;
+    view_ = view;
+    shownValid_ = false;
+    // Nearest neighbour, each shown pixel taking the page pixel under its centre.
+    pageColumnOf_.resize(static_cast<std::size_t>(std::max(view.w, 0)));
+    for (int x = 0; x < view.w; ++x)
+      pageColumnOf_[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * kPageWidth / (2LL * view.w));
+    pageRowOf_.resize(static_cast<std::size_t>(std::max(view.h, 0)));
+    for (int y = 0; y < view.h; ++y) pageRowOf_[static_cast<std::size_t>(y)] = pageRowAt(y, view.h);
+  }
+  return surface;
 }
 
-void SdlPlatform::scaleChangedRows() {
-  const std::array<std::uint32_t, 16> colours = shownColours(*page_);
-  const bool everyRow = !uploaded_ || colours != scaledColours_;
+template <typename Pixel>
+void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours) {
+  const std::uint8_t* const page = page_->pixels().data();
+  const std::size_t rowBytes = static_cast<std::size_t>(view_.w) * sizeof(Pixel);
+  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * surface.pitch +
+              static_cast<std::size_t>(view_.x) * sizeof(Pixel);
+  for (int row = from; row < to; ++row, out += surface.pitch) {
+    const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
+    if (row > from && pageRowOf_[static_cast<std::size_t>(row - 1)] == pageRow) {
+      std::memcpy(out, out - surface.pitch, rowBytes);
+      continue;
+    }
+    const std::uint8_t* const source = page + static_cast<std::size_t>(pageRow) * kPageWidth;
+    auto* const shown = reinterpret_cast<Pixel*>(out);
+    if (view_.w == 2 * kPageWidth) {
+      // The common window: each page pixel shown twice, no column lookup.
+      for (int x = 0; x < kPageWidth; ++x) shown[2 * x] = shown[2 * x + 1] = static_cast<Pixel>(colours[source[x] & 0x0F]);
+      continue;
+    }
+    for (int x = 0; x < view_.w; ++x)
+      shown[x] = static_cast<Pixel>(colours[source[pageColumnOf_[static_cast<std::size_t>(x)]] & 0x0F]);
+  }
+}
+
+void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& bands) {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t v = 0; v < colours.size(); ++v) {
+    const std::uint32_t rgb = colourRgb(page_->palette()[v]);
+    colours[v] = SDL_MapRGB(surface.format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  const bool everyRow = !shownValid_ || colours != scaledColours_;
   const std::uint8_t* const page = page_->pixels().data();
   const auto changed = [&](int row) {
     const std::size_t at = static_cast<std::size_t>(row) * kPageWidth;
     return everyRow || std::memcmp(page + at, scaledPage_.data() + at, kPageWidth) != 0;
   };
-  // Bands of texture rows whose page rows changed, each locked and written
-  // at once; a page row shown on several texture rows is scaled once.
+  // Bands of shown rows whose page rows changed; a page row shown on
+  // several rows is scaled once.
   int y = 0;
-  while (y < textureHeight_) {
+  while (y < view_.h) {
     if (!changed(pageRowOf_[static_cast<std::size_t>(y)])) {
       ++y;
       continue;
     }
     int end = y + 1;
-    while (end < textureHeight_ && changed(pageRowOf_[static_cast<std::size_t>(end)])) ++end;
-    const SDL_Rect band{0, y, textureWidth_, end - y};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), &band, &pixels, &pitch) != 0) return;
-    auto* out = static_cast<std::uint8_t*>(pixels);
-    for (int row = y; row < end; ++row, out += pitch) {
-      const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
-      if (row > y && pageRowOf_[static_cast<std::size_t>(row - 1)] == pageRow) {
-        std::memcpy(out, out - pitch, static_cast<std::size_t>(textureWidth_) * sizeof(std::uint32_t));
-        continue;
-      }
-      const std::uint8_t* const source = page + static_cast<std::size_t>(pageRow) * kPageWidth;
-      auto* const shown = reinterpret_cast<std::uint32_t*>(out);
-      for (int x = 0; x < textureWidth_; ++x)
-        shown[x] = colours[source[pageColumnOf_[static_cast<std::size_t>(x)]] & 0x0F];
+    while (end < view_.h && changed(pageRowOf_[static_cast<std::size_t>(end)])) ++end;
+    if (surface.format->BytesPerPixel == 4) {
+      scaleRows<std::uint32_t>(surface, y, end, colours);
+    } else {
+      scaleRows<std::uint16_t>(surface, y, end, colours);
     }
-    SDL_UnlockTexture(texture_.get());
+    bands.push_back(SDL_Rect{view_.x, view_.y + y, view_.w, end - y});
     y = end;
   }
   std::memcpy(scaledPage_.data(), page, scaledPage_.size());
@@ -209,8 +212,7 @@ void SdlPlatform::present(const Canvas& page) {
 void SdlPlatform::giveBack(const Canvas&) {
   page_ = nullptr;
   SDL_StopTextInput();
-  texture_.reset();
-  renderer_.reset();
+  surface_ = nullptr;
   window_.reset();
 }
 
@@ -221,39 +223,39 @@ void SdlPlatform::showIfDue() {
 }
 
 bool SdlPlatform::framePending() const {
-  if (page_ == nullptr || !renderer_ || !texture_) return false;
-  return !uploaded_ || page_->version() != uploadedVersion_ || frameStale_;
+  if (page_ == nullptr || !window_) return false;
+  return !shownValid_ || page_->version() != shownVersion_ || frameStale_;
 }
 
 void SdlPlatform::render() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  const ViewRect view = pageViewport(width, height);
-  const SDL_Rect target{view.x, view.y, view.w, view.h};
-  if (view.w > 0 && view.h > 0 && (view.w != textureWidth_ || view.h != textureHeight_)) {
-    makeTexture(view.w, view.h);
-    if (!texture_) return;
+  SDL_Surface* const surface = shownSurface();
+  if (surface == nullptr) return;
+  const bool whole = !shownValid_ || frameStale_;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (!shownValid_) {
+    // Black only round the page: the page covers the rest.
+    const SDL_Rect target{view_.x, view_.y, view_.w, view_.h};
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, target.y},
+        {0, target.y + target.h, surface->w, surface->h - target.y - target.h},
+        {0, target.y, target.x, target.h},
+        {target.x + target.w, target.y, surface->w - target.x - target.w, target.h},
+    };
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
   }
-  if (!uploaded_ || page_->version() != uploadedVersion_) {
-    scaleChangedRows();
-    uploadedVersion_ = page_->version();
-    uploaded_ = true;
+  changedBands_.clear();
+  if (!shownValid_ || page_->version() != shownVersion_) scaleChangedRows(*surface, changedBands_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shownVersion_ = page_->version();
+  shownValid_ = true;
+  if (whole) {
+    SDL_UpdateWindowSurface(window_.get());
+  } else if (!changedBands_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), changedBands_.data(), static_cast<int>(changedBands_.size()));
   }
-  // Black only round the page: the page covers the rest, so clearing the
-  // whole window first would write most of it twice.
-  const SDL_Rect bars[] = {
-      {0, 0, width, target.y},
-      {0, target.y + target.h, width, height - target.y - target.h},
-      {0, target.y, target.x, target.h},
-      {target.x + target.w, target.y, width - target.x - target.w, target.h},
-  };
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  for (const SDL_Rect& bar : bars) {
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
-  }
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-  SDL_RenderPresent(renderer_.get());
   lastFrame_ = Time::now();
   frameStale_ = false;
 }
@@ -336,14 +338,6 @@ void SdlPlatform::handle(const SDL_Event& event) {
         default:
           break;
       }
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      // The renderer lost its textures: make the page's again.
-      makeTexture(std::max(textureWidth_, 1), std::max(textureHeight_, 1));
-      frameStale_ = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      frameStale_ = true;
       break;
     case SDL_KEYDOWN:
       handleKeyDown(event.key);

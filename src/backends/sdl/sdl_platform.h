@@ -13,6 +13,7 @@
 
 #include "backends/sdl/beeper.h"
 #include "backends/shared/key_queue.h"
+#include "backends/shared/page_view.h"
 #include "platform/platform.h"
 #include "present/canvas.h"
 
@@ -51,8 +52,6 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
 
   struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
 
   // Takes every event SDL holds now.
@@ -62,10 +61,15 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void handleText(const char* utf8);
-  // The texture the page is scaled into, at the size it is shown.
-  void makeTexture(int width, int height);
-  // Scales the page rows that differ from those last scaled into the texture.
-  void scaleChangedRows();
+  // The window's pixels, null if there are none of a depth it can write;
+  // a new surface or page place in it is noted as holding nothing yet.
+  SDL_Surface* shownSurface();
+  // Scales the page rows that differ from those last scaled into the
+  // window; adds the window rows written to the bands.
+  void scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& bands);
+  // Scales the page into the shown rows [from, to).
+  template <typename Pixel>
+  void scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours);
   void toggleFullScreen();
   void savePictureOfPage();
   void copyPageText();
@@ -80,24 +84,23 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
 
   Platform platform_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
-  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
-  Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  // The window's own pixels (SDL's, valid until the window's size changes)
+  // and where the page sits in them.
+  SDL_Surface* surface_ = nullptr;
+  ViewRect view_{};
   Beeper beeper_;
 
   // The page last handed to present(): the program's own, alive for the run.
   const Canvas* page_ = nullptr;
-  // The page is scaled once, when it changes, into a texture the size it is
-  // shown at, and only the rows that changed: a frame then copies the
-  // texture unscaled. The page as last scaled, to find the changed rows:
+  // The page is scaled once, when it changes, into the window's pixels, and
+  // only the rows that changed. The page as last scaled, to find them:
   std::array<std::uint8_t, kPageWidth * kPageHeight> scaledPage_{};
   std::array<std::uint32_t, 16> scaledColours_{};
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
-  std::vector<int> pageColumnOf_;  // the page column shown at each texture column
-  std::vector<int> pageRowOf_;     // the page row shown at each texture row
-  std::uint64_t uploadedVersion_ = 0;
-  bool uploaded_ = false;        // the texture holds some version of the page
+  std::vector<int> pageColumnOf_;  // the page column shown at each column of the view
+  std::vector<int> pageRowOf_;     // the page row shown at each row of the view
+  std::vector<SDL_Rect> changedBands_;  // the window rows a frame sends
+  std::uint64_t shownVersion_ = 0;
+  bool shownValid_ = false;      // the window's pixels hold some version of the page
   bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
   Time::time_point lastFrame_{};
   Time::duration frameInterval_ = std::chrono::microseconds(16667);

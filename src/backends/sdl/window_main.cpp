@@ -36,8 +36,8 @@ int windowMain(const ProgramMain program, FileSystem& files) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The software renderer draws straight into the window's own surface
-  // rather than through a hidden graphics-driver texture.
+  // The window's pixels are plain memory shared with the display, not a
+  // hidden graphics-driver texture behind them.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Where no desktop session bus is advertised, SDL's video start would
   // have the bus library try to launch one (a new process and a wait)
