@@ -24,7 +24,6 @@ constexpr int kLastX = kPageWidth - 1;
 constexpr int kLastY = kPageHeight - 1;
 constexpr int kMinCoordinate = -32768;
 constexpr int kMaxCoordinate = 32767;
-constexpr std::uint32_t kAllBands = (std::uint32_t{1} << kTextRows) - 1;
 
 constexpr const char* kIllegalCall = "Illegal function call";
 
@@ -481,7 +480,7 @@ void Canvas::drawLine(Point from, Point to, int colour) {
   End first{from.x.pixel(), from.y.pixel()};
   End second{to.x.pixel(), to.y.pixel()};
   if (!cutToPage(first, second)) return;
-  beginDrawingRows(static_cast<int>(std::min(first.y, second.y)), static_cast<int>(std::max(first.y, second.y)));
+  beginDrawing();
   rasterLine(static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
              static_cast<int>(second.y), colour);
   ++version_;
@@ -547,7 +546,10 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
     becomeUniform(static_cast<std::uint8_t>(colour));
   } else {
     const BoxArea box{left, top, right, bottom, static_cast<std::uint8_t>(colour)};
-    writeBands(std::exchange(owedBands_, 0));
+    if (owedWrite_) {
+      std::memset(pixels_.data(), *uniform_, pixels_.size());
+      owedWrite_ = false;
+    }
     // The box owed before shows only where this one leaves it.
     if (owedBox_) writeBoxOutside(pixels_.data(), *owedBox_, box);
     uniform_.reset();
@@ -562,16 +564,10 @@ void Canvas::drawCircle(Point centre, Coord radius, int colour) {
   if (r < 0) throw RuntimeError(kIllegalCall, canvas_site::kDrawCircle);
   const int cx = centre.x.pixel();
   const int cy = centre.y.pixel();
+  beginDrawing();
   // The page's pixels are taller than wide: the vertical radius is 107/256
   // of the horizontal one.
   const auto scale = [](int t) { return (107 * t + 128) / 256; };
-  {
-    // Every point lies within the vertical radius of the centre.
-    const int reach = scale(r);
-    const int top = std::max(cy - reach, 0);
-    const int bottom = std::min(cy + reach, kLastY);
-    if (top <= bottom) beginDrawingRows(top, bottom);
-  }
   const auto plot = [&](int x, int y) {
     if (onPage(x, y)) set(x, y, colour);
   };
@@ -655,10 +651,7 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   // at any edge is refused.
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
-  if (image.height() == 0) return;
-  // Not beginDrawingOver: an image's rows are short, and writing the owed
-  // bands around them row by row costs more than the pixels saved.
-  beginDrawingRows(top, top + image.height() - 1);
+  beginDrawing();
   for (int row = 0; row < image.height(); ++row)
     copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
   ++version_;
@@ -675,11 +668,7 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     throw RuntimeError(kIllegalCall, canvas_site::kDrawGlyph);
   requireColour(colour, canvas_site::kDrawGlyph);
   if (codes.empty()) return;
-  const int left = 8 * (column - 1);
-  if (mode == GlyphMode::Opaque)
-    beginDrawingOver(8 * (row - 1), 8 * row - 1, left, left + 8 * static_cast<int>(codes.size()));
-  else
-    beginDrawingRows(8 * (row - 1), 8 * row - 1);
+  beginDrawing();
   std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
   const auto value = static_cast<std::uint8_t>(colour);
   const bool kept = mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest;
@@ -721,7 +710,7 @@ void Canvas::saveTo(State& state) const {
 
 void Canvas::restoreFrom(const State& state) {
   pixels_ = state.pixels;
-  owedBands_ = 0;
+  owedWrite_ = false;
   owedBox_.reset();
   uniform_.reset();
   palette_ = state.palette;
@@ -734,23 +723,14 @@ void Canvas::restoreFrom(const State& state) {
 void Canvas::becomeUniform(std::uint8_t value) {
   owedBox_.reset();  // covered whole
   uniform_ = value;
-  owedValue_ = value;
-  owedBands_ = kAllBands;
-}
-
-void Canvas::writeBands(std::uint32_t mask) const {
-  // Neighbouring bands lie end to end: each stretch of them is one write.
-  while (mask != 0) {
-    const int first = std::countr_zero(mask);
-    const int count = std::countr_one(mask >> first);
-    std::memset(pixels_.data() + at(0, kCellSize * first), owedValue_,
-                static_cast<std::size_t>(kCellSize * kPageWidth * count));
-    mask &= count == 32 ? 0 : ~(((std::uint32_t{1} << count) - 1) << first);
-  }
+  owedWrite_ = true;
 }
 
 void Canvas::settle() const {
-  writeBands(std::exchange(owedBands_, 0));
+  if (owedWrite_) {
+    std::memset(pixels_.data(), *uniform_, pixels_.size());
+    owedWrite_ = false;
+  }
   if (owedBox_) {
     writeBox(pixels_.data(), *owedBox_);
     owedBox_.reset();
@@ -760,46 +740,6 @@ void Canvas::settle() const {
 void Canvas::beginDrawing() {
   settle();
   uniform_.reset();
-}
-
-void Canvas::beginDrawingRows(int top, int bottom) {
-  uniform_.reset();
-  // The owed box is drawn after every band it lies on; settling it at once
-  // keeps that order whatever is drawn next.
-  if (owedBox_) {
-    settle();
-    return;
-  }
-  const int first = top / kCellSize;
-  const int last = bottom / kCellSize;
-  const std::uint32_t touched = ((std::uint32_t{2} << last) - 1) & ~((std::uint32_t{1} << first) - 1);
-  writeBands(owedBands_ & touched);
-  owedBands_ &= ~touched;
-}
-
-void Canvas::beginDrawingOver(int top, int bottom, int left, int right) {
-  if (owedBox_) {
-    beginDrawingRows(top, bottom);
-    return;
-  }
-  uniform_.reset();
-  const int first = top / kCellSize;
-  const int last = bottom / kCellSize;
-  for (int band = first; band <= last; ++band) {
-    const std::uint32_t bit = std::uint32_t{1} << band;
-    if ((owedBands_ & bit) == 0) continue;
-    owedBands_ &= ~bit;
-    // Rows of the band the drawing covers are written only beside it.
-    std::uint8_t* row = pixels_.data() + at(0, kCellSize * band);
-    for (int y = kCellSize * band; y < kCellSize * (band + 1); ++y, row += kPageWidth) {
-      if (y < top || y > bottom) {
-        writeRun(row, kPageWidth, owedValue_);
-      } else {
-        writeRun(row, left, owedValue_);
-        writeRun(row + right, kPageWidth - right, owedValue_);
-      }
-    }
-  }
 }
 
 void Canvas::set(int x, int y, int colour) { pixels_[at(x, y)] = static_cast<std::uint8_t>(colour); }

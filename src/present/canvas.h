@@ -3,11 +3,9 @@
 // screens use. Drawing is immediate; there is no back buffer. Two writes are
 // owed rather than made at once, and made before anything reads the page or
 // draws on it otherwise: a page all one colour (just cleared, or filled
-// whole), owed band by band (a band is a row of text cells, eight pixel rows),
-// so that a clear and a fill of the whole page after it write the page once
-// and a drawing settles only the bands it touches (not even the pixels that
-// opaque glyphs will cover); and the last box, so that a box drawn over it
-// writes only the part of it left showing.
+// whole), so that a clear and a fill of the whole page after it write the
+// page once; and the last box, so that a box drawn over it writes only the
+// part of it left showing.
 #pragma once
 
 #include <array>
@@ -125,7 +123,7 @@ class Canvas {
 
   std::uint8_t pixel(int x, int y) const { return pixels()[static_cast<std::size_t>(y * kPageWidth + x)]; }
   const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const {
-    if (owedBands_ != 0 || owedBox_) settle();
+    if (owedWrite_ || owedBox_) settle();
     return pixels_;
   }
   // palette()[v] is the colour number that pixel value v shows.
@@ -160,20 +158,11 @@ class Canvas {
   void rasterLine(int x1, int y1, int x2, int y2, int colour);
   // The whole page becomes one value; the write is owed until it is needed.
   void becomeUniform(std::uint8_t value);
-  // Pays the owed writes, if any, before the page is read.
+  // Pays the owed write, if any, before the page is read.
   void settle() const;
-  // Pays the owed writes before the page is drawn on, which ends its being
+  // Pays the owed write before the page is drawn on, which ends its being
   // one colour.
   void beginDrawing();
-  // As beginDrawing, for a drawing that touches only the pixel rows
-  // [top, bottom] (on the page): bands elsewhere stay owed.
-  void beginDrawingRows(int top, int bottom);
-  // As beginDrawingRows, for a drawing that writes every pixel of the
-  // columns [left, right) in those rows (opaque glyphs): the owed write
-  // skips them.
-  void beginDrawingOver(int top, int bottom, int left, int right);
-  // Writes the owed value over the bands in mask (all owed).
-  void writeBands(std::uint32_t mask) const;
 
   // A box, its corners on the page.
   struct BoxArea {
@@ -183,13 +172,11 @@ class Canvas {
     int bottom;
     std::uint8_t colour;
   };
-  // Written late in the bands of owedBands_ (then every pixel there is
-  // owedValue_) and when a box is owed (then drawn over the page, after the
-  // owed bands). Left unset at first: the page starts with its write owed.
+  // Written late when owedWrite_ is set (then every pixel is uniform_) and
+  // when a box is owed (then drawn over the page, after the owed write).
+  // Left unset at first: the page starts with its write owed.
   mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_;
-  // Bit b set: band b (pixel rows 8b to 8b + 7) still owes its write.
-  mutable std::uint32_t owedBands_ = 0;
-  std::uint8_t owedValue_ = 0;
+  mutable bool owedWrite_ = false;
   mutable std::optional<BoxArea> owedBox_;
   // The value every pixel holds, while the page is known to be one colour.
   std::optional<std::uint8_t> uniform_;

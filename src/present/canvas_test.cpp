@@ -707,11 +707,10 @@ TEST(CanvasBoxesTest, FillAfterABoxSeesTheBox) {
   EXPECT_EQ(other.pixel(150, 100), 3);
 }
 
-// The page owes its one-colour write band by band, and each drawing settles
-// only the bands it touches. Every pair of drawings, after a whole-page fill,
-// must leave the same pixels and text as on a page read (so settled) after
-// each step.
-TEST(CanvasBandsTest, DrawingOnOwedBandsMatchesDrawingOnASettledPage) {
+// The page owes its one-colour write (and its last box) until it is read or
+// drawn on. Every pair of drawings, after a whole-page fill, must leave the
+// same pixels and text as on a page read (so settled) after each step.
+TEST(CanvasOwedWriteTest, DrawingOnAPageOwingItsWriteMatchesASettledPage) {
   auto source = freshCanvas();
   source->drawCircle({20, 10}, 15, 6);
   source->drawLine({0, 0}, {39, 19}, 9);
