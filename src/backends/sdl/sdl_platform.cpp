@@ -134,10 +134,8 @@ SDL_Surface* SdlPlatform::shownSurface() {
     surface_ = surface;
     view_ = view;
     shownValid_ = false;
-    // Nearest neighbour, each shown pixel taking the page pixel under its centre.
     pageColumnOf_.resize(static_cast<std::size_t>(std::max(view.w, 0)));
-    for (int x = 0; x < view.w; ++x)
-      pageColumnOf_[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * kPageWidth / (2LL * view.w));
+    for (int x = 0; x < view.w; ++x) pageColumnOf_[static_cast<std::size_t>(x)] = pageColumnAt(x, view.w);
     pageRowOf_.resize(static_cast<std::size_t>(std::max(view.h, 0)));
     for (int y = 0; y < view.h; ++y) pageRowOf_[static_cast<std::size_t>(y)] = pageRowAt(y, view.h);
   }

@@ -16,6 +16,12 @@ constexpr int kFrameAllowance = 48;
 // n * num / den rounded to the nearest integer, for non-negative n.
 int scaleRounded(int n, int num, int den) { return static_cast<int>((2LL * n * num + den) / (2LL * den)); }
 
+// Nearest neighbour: each shown pixel takes the page pixel under its centre.
+int pageIndexAt(int shown, int shownSize, int pageSize) {
+  const long long index = (2LL * shown + 1) * pageSize / (2LL * shownSize);
+  return static_cast<int>(std::clamp<long long>(index, 0, pageSize - 1));
+}
+
 }  // namespace
 
 ViewRect pageViewport(int outputWidth, int outputHeight) {
@@ -42,10 +48,9 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
   return {scaleRounded(h, 4, 3), h};
 }
 
-int pageRowAt(int shownRow, int shownHeight) {
-  const long long row = (2LL * shownRow + 1) * kPageHeight / (2LL * shownHeight);
-  return static_cast<int>(std::clamp<long long>(row, 0, kPageHeight - 1));
-}
+int pageRowAt(int shownRow, int shownHeight) { return pageIndexAt(shownRow, shownHeight, kPageHeight); }
+
+int pageColumnAt(int shownColumn, int shownWidth) { return pageIndexAt(shownColumn, shownWidth, kPageWidth); }
 
 std::array<std::uint32_t, 16> shownColours(const Canvas& page) {
   std::array<std::uint32_t, 16> colours{};

@@ -44,6 +44,10 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight);
 // (nearest neighbour, as the window scales).
 int pageRowAt(int shownRow, int shownHeight);
 
+// The page column shown at this column of a picture of the given width, by
+// the same rule.
+int pageColumnAt(int shownColumn, int shownWidth);
+
 // The displayed colour of every pixel value, 0xFFRRGGBB, palette applied.
 std::array<std::uint32_t, 16> shownColours(const Canvas& page);
 
