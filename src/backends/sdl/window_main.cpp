@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "backends/sdl/compose_cache.h"
 #include "backends/sdl/sdl_platform.h"
 
 namespace sarvelina {
@@ -44,6 +45,7 @@ int windowMain(const ProgramMain program, FileSystem& files) {
   // just to find no input method or screen saver on it: say there is none.
   // A session that has a bus keeps it.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  offerComposeCache(composeCacheSettingNow());
   const SdlSession sdl;
   if (!sdl.ok()) {
     std::fprintf(stderr, "sarvelina: cannot open the window: %s\n", SDL_GetError());
