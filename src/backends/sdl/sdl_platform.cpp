@@ -1,6 +1,10 @@
 #include "backends/sdl/sdl_platform.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -94,6 +98,23 @@ KeyPress describe(const SDL_KeyboardEvent& event) {
   return press;
 }
 
+// A new surface's memory is mapped in page by page as it is first written,
+// a fault for each page (some 1,200 at the usual size); asked for ahead,
+// the kernel maps them all in one pass. Only a hint: where the kernel
+// cannot, nothing changes.
+void mapInAhead(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+  const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t bytes = static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h);
+  const std::uintptr_t to = (start + bytes) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)surface;
+#endif
+}
+
 [[noreturn]] void unavailable(const char* step) { throw WindowUnavailable{std::string(step) + ": " + SDL_GetError()}; }
 
 }  // namespace
@@ -131,6 +152,7 @@ SDL_Surface* SdlPlatform::shownSurface() {
   const ViewRect view = pageViewport(surface->w, surface->h);
   if (surface != surface_ || view.x != view_.x || view.y != view_.y || view.w != view_.w || view.h != view_.h) {
     // A new surface (the window was resized) holds nothing yet.
+    if (surface != surface_ && surface->pixels != nullptr) mapInAhead(*surface);
     surface_ = surface;
     view_ = view;
     shownValid_ = false;
