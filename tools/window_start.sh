@@ -1,7 +1,9 @@
 #!/bin/bash
 # Times the window program from exec to the return of its first page (sent
 # to the display and taken by it) on a virtual X display of 1600 x 1200, a
-# Spanish keyboard and a UTF-8 locale, as the window test has them. Several
+# Spanish keyboard and a UTF-8 locale, as the window test has them. The
+# display is not reset between runs (as a desktop's never is: a reset makes
+# the next client wait for the server to compile its keyboard again). Several
 # builds are run in turn, one run of each per round, so that they share
 # whatever else the machine is doing; the medians of wall and processor
 # time (all threads) are printed per build, with the load average.
@@ -45,7 +47,7 @@ trap finish EXIT
 cc -O2 -shared -fPIC -o "$work/shim.so" "$here/first_frame_shim.c" -ldl
 cc -O2 -o "$work/launch" "$here/launch.c"
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }

@@ -45,6 +45,8 @@ int windowMain(const ProgramMain program, FileSystem& files) {
   // just to find no input method or screen saver on it: say there is none.
   // A session that has a bus keeps it.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  // Reading the compose table is most of SDL's start: Xlib keeps it in a
+  // cache folder where it is offered one.
   offerComposeCache(composeCacheSettingNow());
   const SdlSession sdl;
   if (!sdl.ok()) {
