@@ -72,11 +72,15 @@ class PageBands {
   // The spans from the one holding pixel x rightwards (none from 640).
   static Spans spansFrom(int x) { return static_cast<Spans>(kEverySpan & ~((1u << (x / kSpanPixels)) - 1)); }
   void settleBands(Page& page, std::uint32_t bands);
-  void pay(Page& page, int band);
+  // Pays the owed write of each band given.
+  void pay(Page& page, std::uint32_t bands);
+  // Whether a clear writes the band whole rather than span by span.
+  bool clearedWhole(int band) const;
 
   std::uint32_t owed_ = 0;     // bit b: band b owes every pixel value_
   std::uint32_t holding_ = 0;  // bit b: band b holds the kept row held_[b]
   std::uint8_t value_ = 0;
+  bool payAhead_ = false;      // nothing drawn since the page became one value
   // The page's pixels start unset: every span may hold anything.
   std::array<Spans, kTextRows> spans_ = [] {
     std::array<Spans, kTextRows> all{};
