@@ -25,7 +25,10 @@ void TextMirror::drew(int row, int column, std::string_view codes, int colour, G
     std::memcpy(&codes_[first], codes.data(), codes.size());
     std::memset(&colours_[first], colour, codes.size());
     std::fill_n(plain_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), true);
-    std::fill_n(generations_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), generation_);
+    // Through a copy: the stores could otherwise reach the count itself, so
+    // it would be read again for every cell.
+    const std::uint32_t generation = generation_;
+    std::fill_n(generations_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), generation);
     return;
   }
   for (std::size_t i = 0; i < codes.size(); ++i) mark(first + i, static_cast<std::uint8_t>(codes[i]), colour);
