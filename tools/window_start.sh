@@ -97,7 +97,7 @@ for i in "${!programs[@]}"; do
     cut -f1 "$work/table.$i" | awk '!seen[$0]++' | while IFS= read -r name; do
       w=$(awk -F'\t' -v n="$name" '$1 == n {print $2}' "$work/table.$i" | median)
       c=$(awk -F'\t' -v n="$name" '$1 == n {print $3}' "$work/table.$i" | median)
-      printf '    %-24s wall %6s  cpu %6s\n' "$name" "$w" "$c"
+      printf '    %-28s wall %6s  cpu %6s\n' "$name" "$w" "$c"
     done
   fi
 done
