@@ -90,8 +90,9 @@ for i in "${!programs[@]}"; do
   [ -s "$work/out/times.$i" ] || { echo "${programs[i]}: no frame"; continue; }
   wall=$(cut -d' ' -f1 "$work/out/times.$i" | median)
   cpu=$(cut -d' ' -f2 "$work/out/times.$i" | median)
-  range=$(cut -d' ' -f1 "$work/out/times.$i" | sort -n | sed -n '1p;$p' | tr '\n' ' ')
-  echo "${programs[i]}: first frame ${wall} ms wall (range ${range% }), ${cpu} ms processor, $(wc -l <"$work/out/times.$i") runs"
+  half=$(cut -d' ' -f1 "$work/out/times.$i" | sort -n |
+    awk '{v[NR] = $1} END {printf "%.1f-%.1f, all %.1f-%.1f", v[int(NR / 4) + 1], v[int(3 * NR / 4) + (NR % 4 ? 1 : 0)], v[1], v[NR]}')
+  echo "${programs[i]}: first frame ${wall} ms wall (middle half $half), ${cpu} ms processor, $(wc -l <"$work/out/times.$i") runs"
   if [ "$steps" = 1 ]; then
     grep ' wall ' "$work/steps.$i" | sed 's/ *wall / /; s/ cpu / /' | awk '{cpu = $NF; wall = $(NF - 1); $NF = ""; $(NF - 1) = ""; print $0 "\t" wall "\t" cpu}' >"$work/table.$i"
     cut -f1 "$work/table.$i" | awk '!seen[$0]++' | while IFS= read -r name; do
