@@ -23,12 +23,14 @@ bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 }  // namespace
 
 std::string composeCacheFolder(const ComposeCacheSetting& setting) {
-  // Xlib takes no cache folder from the environment for the superuser.
-  if (setting.superuser || setting.composeCache != nullptr) return {};
+  // Xlib takes no cache folder from the environment for the superuser, and
+  // reads a compose file of the user's own afresh whatever the cache holds.
+  if (setting.superuser || setting.composeCache != nullptr || setting.composeFile != nullptr) return {};
   if (isFolder(setting.systemFolder)) return {};
   if (!isSet(setting.home) || setting.home[0] != '/') return {};
   const fs::path home = setting.home;
-  if (isFolder(home / ".compose-cache")) return {};
+  std::error_code error;
+  if (isFolder(home / ".compose-cache") || fs::exists(home / ".XCompose", error)) return {};
   // A relative XDG_CACHE_HOME is to be ignored.
   const fs::path cache = isSet(setting.cacheHome) && setting.cacheHome[0] == '/' ? fs::path(setting.cacheHome)
                                                                                   : home / ".cache";
@@ -37,6 +39,7 @@ std::string composeCacheFolder(const ComposeCacheSetting& setting) {
 
 ComposeCacheSetting composeCacheSettingNow() {
   ComposeCacheSetting setting;
+  setting.composeFile = getenv("XCOMPOSEFILE");
   setting.composeCache = getenv("XCOMPOSECACHE");
   setting.cacheHome = getenv("XDG_CACHE_HOME");
   setting.home = getenv("HOME");

@@ -4,7 +4,9 @@
 // it has read in a cache folder and map it in later, but only where a
 // folder is offered: a system one, the user's own ~/.compose-cache, or the
 // one named by XCOMPOSECACHE. These offer one of the program's own when
-// there is none.
+// there is none. (A user's own compose file, ~/.XCompose or XCOMPOSEFILE,
+// Xlib reads afresh each time whatever the cache holds, and would rewrite
+// the cache at every start: there, nothing is offered.)
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@ namespace sarvelina {
 // What decides where Xlib's compose cache goes: the environment's values
 // (null where unset) and whether the process runs as the superuser.
 struct ComposeCacheSetting {
+  const char* composeFile = nullptr;   // XCOMPOSEFILE
   const char* composeCache = nullptr;  // XCOMPOSECACHE
   const char* cacheHome = nullptr;     // XDG_CACHE_HOME
   const char* home = nullptr;          // HOME
@@ -23,7 +26,8 @@ struct ComposeCacheSetting {
 
 // The folder to offer Xlib, or "" where Xlib has one of its own to use
 // (named by the user, the system's, or ~/.compose-cache), where it would
-// not use one (the superuser), or where there is no home to put it in.
+// not use one (the superuser, a compose file of the user's own), or where
+// there is no home to put it in.
 std::string composeCacheFolder(const ComposeCacheSetting& setting);
 
 // This process's setting, from its environment and user.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "testing/scratch_directory.h"
@@ -18,10 +19,13 @@ TEST(ComposeCache, OffersAFolderOnlyWhereXlibHasNoneOfItsOwn) {
   const ScratchDirectory scratch;
   const std::string home = scratch.file("home");
   const std::string userCache = scratch.file("home-with-cache");
+  const std::string userFile = scratch.file("home-with-compose-file");
   const std::string system = scratch.file("system");
   fs::create_directories(home);
   fs::create_directories(fs::path(userCache) / ".compose-cache");
   fs::create_directories(system);
+  fs::create_directories(userFile);
+  { std::ofstream(fs::path(userFile) / ".XCompose") << "include \"%L\"\n"; }
   const std::string missing = scratch.file("no-system");
   const std::string ours = home + "/.cache/sarvelina/compose";
   struct Case {
@@ -30,16 +34,18 @@ TEST(ComposeCache, OffersAFolderOnlyWhereXlibHasNoneOfItsOwn) {
     std::string folder;
   };
   const Case cases[] = {
-      {"plain", {nullptr, nullptr, home.c_str(), false, missing}, ours},
-      {"cache home given", {nullptr, "/var/tmp/c", home.c_str(), false, missing}, "/var/tmp/c/sarvelina/compose"},
-      {"relative cache home ignored", {nullptr, "rel", home.c_str(), false, missing}, ours},
-      {"named by the user", {"/elsewhere", nullptr, home.c_str(), false, missing}, ""},
-      {"named empty by the user", {"", nullptr, home.c_str(), false, missing}, ""},
-      {"the system's", {nullptr, nullptr, home.c_str(), false, system}, ""},
-      {"the user's own", {nullptr, nullptr, userCache.c_str(), false, missing}, ""},
-      {"superuser", {nullptr, nullptr, home.c_str(), true, missing}, ""},
-      {"no home", {nullptr, nullptr, nullptr, false, missing}, ""},
-      {"relative home", {nullptr, nullptr, "home", false, missing}, ""},
+      {"plain", {nullptr, nullptr, nullptr, home.c_str(), false, missing}, ours},
+      {"cache home given", {nullptr, nullptr, "/var/tmp/c", home.c_str(), false, missing}, "/var/tmp/c/sarvelina/compose"},
+      {"relative cache home ignored", {nullptr, nullptr, "rel", home.c_str(), false, missing}, ours},
+      {"named by the user", {nullptr, "/elsewhere", nullptr, home.c_str(), false, missing}, ""},
+      {"named empty by the user", {nullptr, "", nullptr, home.c_str(), false, missing}, ""},
+      {"the system's", {nullptr, nullptr, nullptr, home.c_str(), false, system}, ""},
+      {"the user's own", {nullptr, nullptr, nullptr, userCache.c_str(), false, missing}, ""},
+      {"a compose file named", {"/my/Compose", nullptr, nullptr, home.c_str(), false, missing}, ""},
+      {"a compose file at home", {nullptr, nullptr, nullptr, userFile.c_str(), false, missing}, ""},
+      {"superuser", {nullptr, nullptr, nullptr, home.c_str(), true, missing}, ""},
+      {"no home", {nullptr, nullptr, nullptr, nullptr, false, missing}, ""},
+      {"relative home", {nullptr, nullptr, nullptr, "home", false, missing}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(composeCacheFolder(c.setting), c.folder) << c.what;
 }
