@@ -321,6 +321,19 @@ void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::s
   }
 }
 
+// Writes the glyphs of codes in a row of cells from the top-left pixel of
+// the first.
+void writeGlyphs(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour, GlyphMode mode) {
+  const std::array<GlyphInk, 256>& ink = glyphInk();
+  std::array<const GlyphInk*, kTextColumns> shapes;
+  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
+  const std::uint64_t colourLanes = 0x0101010101010101u * colour;
+  if (mode == GlyphMode::Opaque)
+    writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
+  else
+    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
+}
+
 // Writes the rows [top, bottom] of a box, its sides on the page.
 void writeBoxRows(std::uint8_t* page, int left, int top, int right, int bottom, std::uint8_t colour) {
   if (left > right || top > bottom) return;
@@ -380,8 +393,9 @@ using Span = Canvas::FillSpan;
 // once; the row beyond it is searched under the run, and the row it came from
 // only where the run sticks out past its parent (under the parent all is
 // filled already). Every pixel is written once and scanned about twice.
+// Returns the first and last rows it wrote on.
 template <bool markReached>
-void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vector<Span>& spans, int seedX,
+std::pair<int, int> spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vector<Span>& spans, int seedX,
               int seedY, std::uint8_t paint, std::uint8_t border) {
   const std::uint8_t written = markReached ? kReached : paint;
   const auto rowAt = [&](int y) { return page.data() + static_cast<std::ptrdiff_t>(y) * kPageWidth; };
@@ -426,6 +440,7 @@ void spanFill(std::array<std::uint8_t, kPageWidth * kPageHeight>& page, std::vec
     }
   }
   if (markReached) replaceValue(rowAt(top), rowAt(bottom + 1), kReached, paint);
+  return {top, bottom};
 }
 
 }  // namespace
@@ -480,7 +495,8 @@ void Canvas::drawLine(Point from, Point to, int colour) {
   End first{from.x.pixel(), from.y.pixel()};
   End second{to.x.pixel(), to.y.pixel()};
   if (!cutToPage(first, second)) return;
-  beginDrawing();
+  beginDrawing(static_cast<int>(std::min(first.x, second.x)), static_cast<int>(std::min(first.y, second.y)),
+               static_cast<int>(std::max(first.x, second.x)), static_cast<int>(std::max(first.y, second.y)));
   rasterLine(static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
              static_cast<int>(second.y), colour);
   ++version_;
@@ -546,10 +562,8 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
     becomeUniform(static_cast<std::uint8_t>(colour));
   } else {
     const BoxArea box{left, top, right, bottom, static_cast<std::uint8_t>(colour)};
-    if (owedWrite_) {
-      std::memset(pixels_.data(), *uniform_, pixels_.size());
-      owedWrite_ = false;
-    }
+    bands_.prepare(pixels_, top, bottom);
+    bands_.mark(left, top, right, bottom);
     // The box owed before shows only where this one leaves it.
     if (owedBox_) writeBoxOutside(pixels_.data(), *owedBox_, box);
     uniform_.reset();
@@ -564,10 +578,14 @@ void Canvas::drawCircle(Point centre, Coord radius, int colour) {
   if (r < 0) throw RuntimeError(kIllegalCall, canvas_site::kDrawCircle);
   const int cx = centre.x.pixel();
   const int cy = centre.y.pixel();
-  beginDrawing();
   // The page's pixels are taller than wide: the vertical radius is 107/256
   // of the horizontal one.
   const auto scale = [](int t) { return (107 * t + 128) / 256; };
+  const int top = std::max(cy - scale(r), 0);
+  const int bottom = std::min(cy + scale(r), kLastY);
+  const int left = std::max(cx - r, 0);
+  const int right = std::min(cx + r, kLastX);
+  if (top <= bottom && left <= right) beginDrawing(left, top, right, bottom);
   const auto plot = [&](int x, int y) {
     if (onPage(x, y)) set(x, y, colour);
   };
@@ -614,11 +632,12 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
   }
   settle();
   if (pixels_[at(x, y)] == b) return;
-  beginDrawing();
-  if (p == b)
-    spanFill<false>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
-  else
-    spanFill<true>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+  uniform_.reset();
+  const auto [top, bottom] =
+      p == b ? spanFill<false>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b))
+             : spanFill<true>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
+  bands_.prepare(pixels_, top, bottom);
+  bands_.mark(0, top, kLastX, bottom);
   ++version_;
 }
 
@@ -651,7 +670,8 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   // at any edge is refused.
   if (left < 0 || top < 0 || left + image.width() > kPageWidth || top + image.height() > kPageHeight)
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
-  beginDrawing();
+  if (image.width() == 0 || image.height() == 0) return;
+  beginDrawing(left, top, left + image.width() - 1, top + image.height() - 1);
   for (int row = 0; row < image.height(); ++row)
     copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
   ++version_;
@@ -668,35 +688,57 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     throw RuntimeError(kIllegalCall, canvas_site::kDrawGlyph);
   requireColour(colour, canvas_site::kDrawGlyph);
   if (codes.empty()) return;
-  beginDrawing();
-  std::uint8_t* const topLeft = &pixels_[at(8 * (column - 1), 8 * (row - 1))];
   const auto value = static_cast<std::uint8_t>(colour);
-  const bool kept = mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest;
-  if (!kept || !runs_.copyTo(topLeft, codes, value)) {
-    const std::array<GlyphInk, 256>& ink = glyphInk();
-    std::array<const GlyphInk*, kTextColumns> shapes;
-    for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
-    const std::uint64_t colourLanes = 0x0101010101010101u * value;
-    if (mode == GlyphMode::Opaque)
-      writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
-    else
-      writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
-    if (kept) runs_.keep(topLeft, codes, value);
+  if (mode == GlyphMode::Opaque && column == 1 && codes.size() >= GlyphRunCache::kShortest) {
+    drawLeadingRow(row, codes, value);
+  } else {
+    const int top = kCellSize * (row - 1);
+    const int left = kCellSize * (column - 1);
+    beginDrawing(left, top, left + kCellSize * static_cast<int>(codes.size()) - 1, top + kCellSize - 1);
+    std::uint8_t* const topLeft = &pixels_[at(left, top)];
+    const GlyphRunCache::Row* kept = nullptr;
+    const bool keptLong = mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest;
+    if (keptLong) kept = runs_.find(codes, value);
+    if (kept) {
+      GlyphRunCache::copyTo(topLeft, *kept);
+    } else {
+      writeGlyphs(topLeft, codes, value, mode);
+      if (keptLong) runs_.keep(topLeft, codes, value);
+    }
   }
   text_.drew(row, column, codes, colour, mode);
   ++version_;
 }
 
+// A long row from the left edge is kept: its cells need no clear first, and
+// are not written at all when their band still shows the row.
+void Canvas::drawLeadingRow(int row, std::string_view codes, std::uint8_t colour) {
+  writeOwedBox();
+  uniform_.reset();
+  const int band = row - 1;
+  std::uint8_t* const topLeft = &pixels_[at(0, kCellSize * band)];
+  const GlyphRunCache::Row* kept = runs_.find(codes, colour);
+  if (!kept) {
+    writeGlyphs(topLeft, codes, colour, GlyphMode::Opaque);
+    kept = &runs_.keep(topLeft, codes, colour);
+  } else if (!bands_.holds(band, kept->number)) {
+    GlyphRunCache::copyTo(topLeft, *kept);
+  }
+  bands_.coveredFromLeft(pixels_, band, kCellSize * static_cast<int>(codes.size()), kept->number, kept->spans);
+}
+
 void Canvas::scrollTextArea() {
   // Text rows 2-24 are pixel rows 8-191; they move to 0-183 and row 24
   // (pixel rows 184-191) is cleared. Row 25 stays as it is.
-  beginDrawing();
+  settle();
+  uniform_.reset();
   const auto begin = pixels_.begin();
   std::copy(begin + static_cast<std::ptrdiff_t>(at(0, 8)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             begin);
   std::fill(begin + static_cast<std::ptrdiff_t>(at(0, 184)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             std::uint8_t{0});
   text_.scrolled();
+  bands_.scrolledTextArea();
   ++version_;
 }
 
@@ -710,7 +752,7 @@ void Canvas::saveTo(State& state) const {
 
 void Canvas::restoreFrom(const State& state) {
   pixels_ = state.pixels;
-  owedWrite_ = false;
+  bands_.writtenWhole();
   owedBox_.reset();
   uniform_.reset();
   palette_ = state.palette;
@@ -723,26 +765,27 @@ void Canvas::restoreFrom(const State& state) {
 void Canvas::becomeUniform(std::uint8_t value) {
   owedBox_.reset();  // covered whole
   uniform_ = value;
-  owedWrite_ = true;
+  bands_.owe(value);
 }
 
 void Canvas::settle() const {
-  if (owedWrite_) {
-    std::memset(pixels_.data(), *uniform_, pixels_.size());
-    owedWrite_ = false;
-  }
+  bands_.payAll(pixels_);
+  writeOwedBox();
+}
+
+void Canvas::writeOwedBox() const {
   if (owedBox_) {
     writeBox(pixels_.data(), *owedBox_);
     owedBox_.reset();
   }
 }
 
-void Canvas::beginDrawing() {
-  settle();
+void Canvas::beginDrawing(int left, int top, int right, int bottom) {
+  writeOwedBox();
+  bands_.prepare(pixels_, top, bottom);
+  bands_.mark(left, top, right, bottom);
   uniform_.reset();
 }
-
-void Canvas::set(int x, int y, int colour) { pixels_[at(x, y)] = static_cast<std::uint8_t>(colour); }
 
 void Canvas::fillRun(int y, int x1, int x2, int colour) {
   writeRun(&pixels_[at(x1, y)], x2 - x1 + 1, static_cast<std::uint8_t>(colour));

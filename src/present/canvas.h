@@ -1,11 +1,12 @@
 // The graphics page: 640 x 200 pixel values, a 16-entry palette, the current
 // foreground colour and the text cursor, with the drawing operations the
-// screens use. Drawing is immediate; there is no back buffer. Two writes are
+// screens use. Drawing is immediate; there is no back buffer. Some writes are
 // owed rather than made at once, and made before anything reads the page or
-// draws on it otherwise: a page all one colour (just cleared, or filled
-// whole), so that a clear and a fill of the whole page after it write the
-// page once; and the last box, so that a box drawn over it writes only the
-// part of it left showing.
+// draws on what they cover: a page all one colour (just cleared, or filled
+// whole), owed band by band, so that a clear and a fill of the whole page
+// after it write the page once and a band written whole by a row of text is
+// not cleared first; and the last box, so that a box drawn over it writes
+// only the part of it left showing.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "present/glyph_run_cache.h"
+#include "present/page_bands.h"
 #include "present/page_geometry.h"
 #include "present/text_mirror.h"
 
@@ -123,7 +125,7 @@ class Canvas {
 
   std::uint8_t pixel(int x, int y) const { return pixels()[static_cast<std::size_t>(y * kPageWidth + x)]; }
   const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const {
-    if (owedWrite_ || owedBox_) settle();
+    if (bands_.owesAny() || owedBox_) settle();
     return pixels_;
   }
   // palette()[v] is the colour number that pixel value v shows.
@@ -153,16 +155,22 @@ class Canvas {
   };
 
  private:
-  void set(int x, int y, int colour);
+  void set(int x, int y, int colour) {
+    pixels_[static_cast<std::size_t>(y * kPageWidth + x)] = static_cast<std::uint8_t>(colour);
+  }
   void fillRun(int y, int x1, int x2, int colour);
   void rasterLine(int x1, int y1, int x2, int y2, int colour);
+  // A long row of opaque glyphs from the first column.
+  void drawLeadingRow(int row, std::string_view codes, std::uint8_t colour);
   // The whole page becomes one value; the write is owed until it is needed.
   void becomeUniform(std::uint8_t value);
-  // Pays the owed write, if any, before the page is read.
+  // Pays the owed writes, if any, before the page is read.
   void settle() const;
-  // Pays the owed write before the page is drawn on, which ends its being
-  // one colour.
-  void beginDrawing();
+  void writeOwedBox() const;
+  // Before drawing in the rectangle (on the page): pays what is owed there
+  // (the last box first), marks it written, and ends the page's being one
+  // colour.
+  void beginDrawing(int left, int top, int right, int bottom);
 
   // A box, its corners on the page.
   struct BoxArea {
@@ -172,11 +180,11 @@ class Canvas {
     int bottom;
     std::uint8_t colour;
   };
-  // Written late when owedWrite_ is set (then every pixel is uniform_) and
-  // when a box is owed (then drawn over the page, after the owed write).
-  // Left unset at first: the page starts with its write owed.
-  mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_;
-  mutable bool owedWrite_ = false;
+  // Written late where bands_ says a band owes its write, and where a box
+  // is owed (drawn over the page, whose bands under it owe nothing). Left
+  // unset at first: the page starts with its write owed.
+  alignas(64) mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_;
+  mutable PageBands bands_;
   mutable std::optional<BoxArea> owedBox_;
   // The value every pixel holds, while the page is known to be one colour.
   std::optional<std::uint8_t> uniform_;

@@ -36,28 +36,47 @@ void copyLines(std::uint8_t* to, std::size_t toStride, const std::uint8_t* from,
   for (std::size_t line = 0; line < kCellSize; ++line) std::memcpy(to + line * toStride, from + line * fromStride, width);
 }
 
-}  // namespace
-
-bool GlyphRunCache::copyTo(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour) {
-  for (Row& row : rows_) {
-    if (row.length != codes.size() || row.colour != colour ||
-        std::memcmp(row.codes.data(), codes.data(), codes.size()) != 0)
-      continue;
-    copyLines(topLeft, kPageWidth, row.pixels.data(), kCellSize * codes.size());
-    row.used = ++clock_;
-    return true;
+// Which spans of the row's lines hold a value other than 0.
+GlyphRunCache::Spans spansOf(const std::uint8_t* pixels, std::size_t width) {
+  unsigned spans = 0;
+  for (std::size_t line = 0; line < kCellSize; ++line) {
+    const std::uint8_t* const at = pixels + line * width;
+    for (std::size_t x = 0; x < width; ++x)
+      if (at[x] != 0) spans |= 1u << (x / 64);
   }
-  return false;
+  return static_cast<GlyphRunCache::Spans>(spans);
 }
 
-void GlyphRunCache::keep(const std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour) {
+}  // namespace
+
+const GlyphRunCache::Row* GlyphRunCache::find(std::string_view codes, std::uint8_t colour) {
+  for (Row& row : rows_) {
+    if (row.number == 0 || row.length != codes.size() || row.colour != colour ||
+        std::memcmp(row.codes.data(), codes.data(), codes.size()) != 0)
+      continue;
+    row.used = ++clock_;
+    return &row;
+  }
+  return nullptr;
+}
+
+void GlyphRunCache::copyTo(std::uint8_t* topLeft, const Row& row) {
+  copyLines(topLeft, kPageWidth, row.pixels.data(), kCellSize * row.length);
+}
+
+const GlyphRunCache::Row& GlyphRunCache::keep(const std::uint8_t* topLeft, std::string_view codes,
+                                              std::uint8_t colour) {
   Row& row = *std::min_element(rows_.begin(), rows_.end(),
                                [](const Row& a, const Row& b) { return a.used < b.used; });
-  copyLines(row.pixels.data(), kCellSize * codes.size(), topLeft, kPageWidth);
+  const std::size_t width = kCellSize * codes.size();
+  copyLines(row.pixels.data(), width, topLeft, kPageWidth);
   std::memcpy(row.codes.data(), codes.data(), codes.size());
+  row.number = ++kept_;
   row.length = codes.size();
   row.colour = colour;
   row.used = ++clock_;
+  row.spans = spansOf(row.pixels.data(), width);
+  return row;
 }
 
 }  // namespace sarvelina

@@ -1,6 +1,9 @@
 #include "present/text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/program_end.h"
@@ -29,6 +32,39 @@ void writeItem(Canvas& canvas, std::string_view item) {
   writeCharacters(canvas, item);
 }
 
+// The printed texts of the values printed last (the number and the space
+// after it), by the value's bits.
+class PrintedNumbers {
+ public:
+  // Valid until the next call.
+  std::string_view text(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kIndexBits)];
+    if (entry.length == 0 || entry.bits != bits) {
+      const std::string made = formatNumber(value) + ' ';
+      if (made.size() > entry.text.size()) {
+        overlong_ = made;
+        return overlong_;
+      }
+      std::copy(made.begin(), made.end(), entry.text.begin());
+      entry.length = static_cast<std::uint8_t>(made.size());
+      entry.bits = bits;
+    }
+    return {entry.text.data(), entry.length};
+  }
+
+ private:
+  static constexpr int kIndexBits = 5;
+  struct Entry {
+    std::uint32_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty (a number's text is never empty)
+    std::array<char, 19> text;
+  };
+  std::array<Entry, 1u << kIndexBits> entries_{};
+  std::string overlong_;  // no such text is known, but nothing is cut short
+};
+
 }  // namespace
 
 void locate(Canvas& canvas, int row, int column) {
@@ -44,7 +80,10 @@ void printText(Canvas& canvas, std::string_view text, bool endLine) {
 }
 
 void printNumber(Canvas& canvas, float value) {
-  writeItem(canvas, formatNumber(value) + ' ');
+  // Screens print the same values each time they are drawn, and the rule
+  // that makes a number's text is long: the texts printed last are kept.
+  thread_local PrintedNumbers printed;
+  writeItem(canvas, printed.text(value));
   newLine(canvas);
 }
 
