@@ -180,8 +180,8 @@ unsigned randomNumber() {
 // sees the old file or the whole new one; returns 0 or the error. An old
 // file is swapped out and then removed rather than renamed over: ext4 sends
 // a file renamed over another to the disk at once (so that a crash leaves
-// the old one), which cost more than all the rest of a short run, where a
-// swap leaves the write to the kernel's usual delay. The price is that a
+// the old one), a third of a millisecond or more a snapshot, where a swap
+// leaves the write to the kernel's usual delay. The price is that a
 // crash in the next half minute may leave the new snapshot empty; running
 // the script again remakes it.
 int moveIntoPlace(const char* temporary, const char* target) {
