@@ -39,6 +39,22 @@ void SolutionAgainstPageWrite(benchmark::State& state) {
   measureAgainstPageWrite(state, [&] { program->test.type(keys); }, [&] { shown<SolutionScreen>(program->app); });
 }
 
+// The three schematics in turn, as a user going through the menu sees them:
+// each is drawn over the one before, which shares its menu but not its
+// drawing. Reported per screen.
+void SchematicsInTurnAgainstPageWrite(benchmark::State& state) {
+  auto program = std::make_unique<Program>();
+  int next = 0;
+  measureAgainstPageWrite(state, [] {}, [&] {
+    switch (next) {
+      case 0: shown<CompleteCircuitScreen>(program->app); break;
+      case 1: shown<DcCircuitScreen>(program->app); break;
+      default: shown<AcCircuitScreen>(program->app); break;
+    }
+    next = (next + 1) % 3;
+  });
+}
+
 #define SCREEN_RATIO(name) ->Name(name)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 BENCHMARK(ScreenAgainstPageWrite<LoadLineScreen>) SCREEN_RATIO("LoadLines_key4");
@@ -46,6 +62,7 @@ BENCHMARK(SolutionAgainstPageWrite) SCREEN_RATIO("Solution_key5");
 BENCHMARK(ScreenAgainstPageWrite<CompleteCircuitScreen>) SCREEN_RATIO("CompleteCircuit_key1");
 BENCHMARK(ScreenAgainstPageWrite<DcCircuitScreen>) SCREEN_RATIO("DcCircuit_key2");
 BENCHMARK(ScreenAgainstPageWrite<AcCircuitScreen>) SCREEN_RATIO("AcCircuit_key3");
+BENCHMARK(SchematicsInTurnAgainstPageWrite) SCREEN_RATIO("SchematicsInTurn_keys123");
 
 }  // namespace
 }  // namespace sarvelina

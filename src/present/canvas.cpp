@@ -231,31 +231,41 @@ void writeRun(std::uint8_t* pixels, int count, std::uint8_t value) {
   }
 }
 
-// Copies count pixels from another store (never overlapping): short rows,
-// an image's, are written inline, the last store of each width overlapping
-// the one before it, where a library call would cost more than the copy.
-void copyRun(std::uint8_t* to, const std::uint8_t* from, int count) {
-  if (count >= kLongRun) {
-    std::memcpy(to, from, static_cast<std::size_t>(count));
-  } else if (count >= 16) {
+// Copies a block of rows, each width pixels, from another store (never
+// overlapping) to the page. The rows of an image are short: they are written
+// inline, the last store of each width overlapping the one before it, where
+// a library call would cost more than the copy; how is chosen once a block.
+void copyRows(std::uint8_t* to, const std::uint8_t* from, int width, int height) {
+  const auto eachRow = [&](auto copyRow) {
+    for (int row = 0; row < height; ++row, to += kPageWidth, from += width) copyRow(to, from);
+  };
+  const auto count = static_cast<std::size_t>(width);
+  if (width >= kLongRun) {
+    eachRow([&](std::uint8_t* t, const std::uint8_t* f) { std::memcpy(t, f, count); });
+  } else if (width >= 16) {
 #if defined(__SSE2__)
-    const auto copy16 = [&](int i) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    };
-    for (int i = 0; i + 16 <= count; i += 16) copy16(i);
-    copy16(count - 16);
+    eachRow([&](std::uint8_t* t, const std::uint8_t* f) {
+      const auto copy16 = [&](std::size_t i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i)));
+      };
+      for (std::size_t i = 0; i + 16 <= count; i += 16) copy16(i);
+      copy16(count - 16);
+    });
 #else
-    for (int i = 0; i + 8 <= count; i += 8) store8(to + i, load8(from + i));
-    store8(to + count - 8, load8(from + count - 8));
+    eachRow([&](std::uint8_t* t, const std::uint8_t* f) {
+      for (std::size_t i = 0; i + 8 <= count; i += 8) store8(t + i, load8(f + i));
+      store8(t + count - 8, load8(f + count - 8));
+    });
 #endif
-  } else if (count >= 8) {
-    const std::uint64_t head = load8(from);
-    const std::uint64_t tail = load8(from + count - 8);
-    store8(to, head);
-    store8(to + count - 8, tail);
+  } else if (width >= 8) {
+    eachRow([&](std::uint8_t* t, const std::uint8_t* f) {
+      const std::uint64_t head = load8(f);
+      const std::uint64_t tail = load8(f + count - 8);
+      store8(t, head);
+      store8(t + count - 8, tail);
+    });
   } else {
-    for (int i = 0; i < count; ++i) to[i] = from[i];
+    eachRow([&](std::uint8_t* t, const std::uint8_t* f) { std::copy(f, f + count, t); });
   }
 }
 
@@ -672,8 +682,7 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
     throw RuntimeError(kIllegalCall, canvas_site::kPlaceImage);
   if (image.width() == 0 || image.height() == 0) return;
   beginDrawing(left, top, left + image.width() - 1, top + image.height() - 1);
-  for (int row = 0; row < image.height(); ++row)
-    copyRun(&pixels_[at(left, top + row)], image.pixels_.data() + row * image.width(), image.width());
+  copyRows(&pixels_[at(left, top)], image.pixels_.data(), image.width(), image.height());
   ++version_;
 }
 

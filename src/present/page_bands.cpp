@@ -16,8 +16,6 @@ constexpr std::size_t kSpan = PageBands::kSpanPixels;
 constexpr std::size_t kLine = kPageWidth;
 constexpr std::size_t kBandBytes = kCellSize * kLine;
 
-// From this many marked spans a band is cleared whole, in one write: the
-// library's widest stores then outrun writing span by span.
 constexpr int kWholeBandSpans = 5;
 
 std::uint8_t* bandStart(PageBands::Page& page, int band) {
@@ -55,14 +53,20 @@ void zeroSpans(std::uint8_t* band, unsigned spans) {
 void PageBands::owe(std::uint8_t value) {
   owed_ = (1u << kTextRows) - 1;
   value_ = value;
+  payAhead_ = true;
 }
 
-void PageBands::payAll(Page& page) {
-  while (owed_ != 0) pay(page, std::countr_zero(owed_));
-}
+void PageBands::payAll(Page& page) { pay(page, owed_); }
 
 void PageBands::settleBands(Page& page, std::uint32_t bands) {
-  for (std::uint32_t owing = owed_ & bands; owing != 0; owing &= owing - 1) pay(page, std::countr_zero(owing));
+  // The first drawing after the page became one value pays every band at
+  // once, in as few writes as it can, but for those that still show a kept
+  // row: a screen mostly draws its menu again.
+  if (payAhead_) {
+    payAhead_ = false;
+    pay(page, owed_ & ~holding_);
+  }
+  pay(page, owed_ & bands);
   holding_ &= ~bands;
 }
 
@@ -75,6 +79,7 @@ void PageBands::coveredFromLeft(Page& page, int band, int width, std::uint64_t i
     return;
   }
   owed_ &= ~(1u << band);
+  payAhead_ = false;  // the page is drawn on
   std::uint8_t* const start = bandStart(page, band);
   const auto rest = static_cast<std::size_t>(kPageWidth - width);
   if (rest == 0) {
@@ -96,6 +101,7 @@ void PageBands::coveredFromLeft(Page& page, int band, int width, std::uint64_t i
 
 void PageBands::writtenWhole() {
   owed_ = 0;
+  payAhead_ = false;
   holding_ = 0;
   spans_.fill(kEverySpan);
 }
@@ -107,21 +113,33 @@ void PageBands::scrolledTextArea() {
   holding_ &= 1u << (kTextRows - 1);  // only the bottom band stays where it was
 }
 
-void PageBands::pay(Page& page, int band) {
-  owed_ &= ~(1u << band);
-  holding_ &= ~(1u << band);
-  std::uint8_t* const start = bandStart(page, band);
-  Spans& marked = spans_[static_cast<std::size_t>(band)];
-  if (value_ != 0) {
-    std::memset(start, value_, kBandBytes);
-    marked = kEverySpan;
-    return;
+void PageBands::pay(Page& page, std::uint32_t bands) {
+  owed_ &= ~bands;
+  holding_ &= ~bands;
+  while (bands != 0) {
+    const int first = std::countr_zero(bands);
+    int band = first;
+    // Neighbouring bands that are written whole go to the page in one write.
+    while (band < kTextRows && ((bands >> band) & 1u) != 0 && (value_ != 0 || clearedWhole(band))) ++band;
+    if (band > first) {
+      std::memset(bandStart(page, first), value_, kBandBytes * static_cast<std::size_t>(band - first));
+      std::fill(spans_.begin() + first, spans_.begin() + band, value_ != 0 ? kEverySpan : Spans{0});
+    } else {
+      zeroSpans(bandStart(page, band), spans_[static_cast<std::size_t>(band)]);
+      spans_[static_cast<std::size_t>(band)] = 0;
+      ++band;
+    }
+    bands &= ~((1u << band) - 1);
   }
-  if (std::popcount(marked) >= kWholeBandSpans)
-    std::memset(start, 0, kBandBytes);
-  else
-    zeroSpans(start, marked);
-  marked = 0;
+}
+
+bool PageBands::clearedWhole(int band) const {
+  // A band with ink in most spans is cleared whole: the library's widest
+  // stores then outrun writing span by span.
+  unsigned spans = spans_[static_cast<std::size_t>(band)];
+  int count = 0;
+  for (; spans != 0; spans &= spans - 1) ++count;
+  return count >= kWholeBandSpans;
 }
 
 }  // namespace sarvelina

@@ -1,8 +1,9 @@
 // What the canvas knows of its page, band by band (a band is the eight pixel
 // rows of a text row), so that a screen writes little more than what it
 // changes:
-// - which bands still owe a write of one value (a clear, made late: a band a
-//   screen covers whole is never cleared at all);
+// - which bands still owe a write of one value (a clear, made at the first
+//   drawing after it, all bands at once but those that show a kept row: they
+//   wait, and are not cleared at all when the row is written on them again);
 // - which 64-pixel spans of each band may hold a value other than 0, so that
 //   a clear writes those alone (a schematic leaves bands nearly empty);
 // - which bands begin, pixel for pixel, with a kept row of glyphs, so that
@@ -53,7 +54,7 @@ class PageBands {
     return ((holding_ >> band) & 1u) != 0 && held_[static_cast<std::size_t>(band)] == id;
   }
   // The band's first width pixels of every line were just written with the
-  // kept row numbered id, whose lines' spans are given (or show it still):
+  // kept row numbered id, whose spans are given (or show it still):
   // pays the band's owed write right of them, if any, and remembers the row.
   void coveredFromLeft(Page& page, int band, int width, std::uint64_t id, Spans spans);
 
@@ -72,11 +73,15 @@ class PageBands {
   // The spans from the one holding pixel x rightwards (none from 640).
   static Spans spansFrom(int x) { return static_cast<Spans>(kEverySpan & ~((1u << (x / kSpanPixels)) - 1)); }
   void settleBands(Page& page, std::uint32_t bands);
-  void pay(Page& page, int band);
+  // Pays the owed write of each band given.
+  void pay(Page& page, std::uint32_t bands);
+  // Whether a clear writes the band whole rather than span by span.
+  bool clearedWhole(int band) const;
 
   std::uint32_t owed_ = 0;     // bit b: band b owes every pixel value_
   std::uint32_t holding_ = 0;  // bit b: band b holds the kept row held_[b]
   std::uint8_t value_ = 0;
+  bool payAhead_ = false;      // nothing drawn since the page became one value
   // The page's pixels start unset: every span may hold anything.
   std::array<Spans, kTextRows> spans_ = [] {
     std::array<Spans, kTextRows> all{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/program_end.h"
 #include "present/canvas.h"
@@ -40,13 +41,20 @@ class PrintedNumbers {
   std::string_view text(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kIndexBits)];
+    // Two places for each value, the newer first, so that two values a
+    // screen prints cannot keep pushing each other out.
+    const std::size_t at = (((bits ^ (bits >> 16)) * 0x9E3779B1u) >> (32 - kIndexBits)) & ~std::size_t{1};
+    Entry& newer = entries_[at];
+    Entry& older = entries_[at + 1];
+    if (older.length != 0 && older.bits == bits) std::swap(newer, older);
+    Entry& entry = newer;
     if (entry.length == 0 || entry.bits != bits) {
       const std::string made = formatNumber(value) + ' ';
       if (made.size() > entry.text.size()) {
         overlong_ = made;
         return overlong_;
       }
+      older = entry;
       std::copy(made.begin(), made.end(), entry.text.begin());
       entry.length = static_cast<std::uint8_t>(made.size());
       entry.bits = bits;
@@ -55,7 +63,7 @@ class PrintedNumbers {
   }
 
  private:
-  static constexpr int kIndexBits = 5;
+  static constexpr int kIndexBits = 6;
   struct Entry {
     std::uint32_t bits = 0;
     std::uint8_t length = 0;  // 0: empty (a number's text is never empty)

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "present/font.h"
 
 namespace sarvelina {
@@ -17,6 +21,17 @@ const std::uint8_t* cellRow(const TextMirror::Page& page, int row, int column, i
   return page.data() + static_cast<std::size_t>(y * kPageWidth + x);
 }
 
+// Sets count words to value, four to a store where the processor has them
+// (a row of text is a few dozen cells).
+void stamp(std::uint32_t* at, std::size_t count, std::uint32_t value) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lanes = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), lanes);
+#endif
+  for (; i < count; ++i) at[i] = value;
+}
+
 }  // namespace
 
 void TextMirror::drew(int row, int column, std::string_view codes, int colour, GlyphMode mode) {
@@ -25,7 +40,7 @@ void TextMirror::drew(int row, int column, std::string_view codes, int colour, G
     std::memcpy(&codes_[first], codes.data(), codes.size());
     std::memset(&colours_[first], colour, codes.size());
     std::fill_n(plain_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), true);
-    std::fill_n(generations_.begin() + static_cast<std::ptrdiff_t>(first), codes.size(), generation_);
+    stamp(&generations_[first], codes.size(), generation_);
     return;
   }
   for (std::size_t i = 0; i < codes.size(); ++i) mark(first + i, static_cast<std::uint8_t>(codes[i]), colour);

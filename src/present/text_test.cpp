@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/program_end.h"
 #include "present/canvas.h"
 #include "present/font.h"
+#include "present/format_number.h"
 
 namespace sarvelina {
 namespace {
@@ -188,6 +191,31 @@ TEST(Text, ALineEndAtTheBottomScrollsThePrintAreaOnly) {
       EXPECT_TRUE(cellIs(canvas, 25, 5, 5));
       EXPECT_TRUE(cellIs(canvas, 23, 1, 3));
     }
+  }
+}
+
+}  // namespace
+}  // namespace sarvelina
+
+namespace sarvelina {
+namespace {
+
+// The texts of numbers printed before are kept and used again; whatever
+// order values come in, each must print as its own text.
+TEST(Text, NumbersPrintTheirOwnTextHoweverTheyRepeat) {
+  std::vector<float> pool;
+  for (int i = 0; i < 300; ++i) pool.push_back(static_cast<float>(i) * 0.37f - 20.0f);
+  pool.insert(pool.end(), {12.0f, 0.025f, 1e-30f, -3.4e38f, 50000.0f, 5000.0f});
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+  Canvas canvas;
+  for (int i = 0; i < 4000; ++i) {
+    // Runs of a few values, as a screen prints them, then any value.
+    const float value = pool[i % 3 == 0 ? pick(random) : static_cast<std::size_t>(i % 7)];
+    locate(canvas, 2, 1);
+    printNumber(canvas, value);
+    const std::string expected = formatNumber(value) + ' ';
+    ASSERT_EQ(canvas.textRows()[1].substr(0, expected.size()), expected) << value;
   }
 }
 
