@@ -1,6 +1,8 @@
 #include "backends/png/indexed_png.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <png.h>
 #include <zlib.h>
 #include <unistd.h>
@@ -10,9 +12,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -162,18 +164,52 @@ class Descriptor {
   int fd_;
 };
 
-// Writes the bytes to a new file beside the target and renames it into
-// place, so that a reader sees the old file or the whole new one.
+// A number for a temporary file's name, one no other writer is likely to
+// pick (O_EXCL settles a clash). Straight from the kernel: the library's
+// random device asks the processor what it offers first, which in a virtual
+// machine costs several times as much at each start.
+unsigned randomNumber() {
+  unsigned number = 0;
+  if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) {
+    number = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::clock());
+  }
+  return number;
+}
+
+// Puts the new file under the target's name in one step, so that a reader
+// sees the old file or the whole new one; returns 0 or the error. An old
+// file is swapped out and then removed rather than renamed over: ext4 sends
+// a file renamed over another to the disk at once (so that a crash leaves
+// the old one), a third of a millisecond or more a snapshot, where a swap
+// leaves the write to the kernel's usual delay. The price is that a
+// crash in the next half minute may leave the new snapshot empty; running
+// the script again remakes it.
+int moveIntoPlace(const char* temporary, const char* target) {
+#ifdef RENAME_EXCHANGE
+  struct stat old {};
+  if (::lstat(target, &old) == 0 && S_ISREG(old.st_mode) &&
+      ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+    if (::unlink(temporary) == 0) return 0;
+    // Something other than a file took the name meanwhile: put it back.
+    const int error = errno;
+    ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE);
+    return error;
+  }
+  // No file there, or a file system that cannot swap names.
+#endif
+  return ::rename(temporary, target) == 0 ? 0 : errno;
+}
+
+// Writes the bytes to a new file beside the target and moves it into place.
 void replaceFile(const std::string& path, const std::string& bytes) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::random_device random;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    std::snprintf(suffix, sizeof suffix, "%08x", randomNumber());
     temporary = (directory / ("." + target.stem().string() + "." + suffix + target.extension().string() + ".tmp")).string();
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) failWith(std::string("cannot create (") + std::strerror(errno) + ")", temporary);
@@ -196,10 +232,9 @@ void replaceFile(const std::string& path, const std::string& bytes) {
     ::unlink(temporary.c_str());
     failWith("cannot write (" + reason + ")", temporary);
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
+  if (const int error = moveIntoPlace(temporary.c_str(), path.c_str())) {
     ::unlink(temporary.c_str());
-    failWith("cannot rename (" + reason + ") to", path);
+    failWith("cannot rename (" + std::string(std::strerror(error)) + ") to", path);
   }
 }
 
