@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <png.h>
 #include <zlib.h>
 #include <unistd.h>
@@ -176,31 +175,8 @@ unsigned randomNumber() {
   return number;
 }
 
-// Puts the new file under the target's name in one step, so that a reader
-// sees the old file or the whole new one; returns 0 or the error. An old
-// file is swapped out and then removed rather than renamed over: ext4 sends
-// a file renamed over another to the disk at once (so that a crash leaves
-// the old one), a third of a millisecond or more a snapshot, where a swap
-// leaves the write to the kernel's usual delay. The price is that a
-// crash in the next half minute may leave the new snapshot empty; running
-// the script again remakes it.
-int moveIntoPlace(const char* temporary, const char* target) {
-#ifdef RENAME_EXCHANGE
-  struct stat old {};
-  if (::lstat(target, &old) == 0 && S_ISREG(old.st_mode) &&
-      ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
-    if (::unlink(temporary) == 0) return 0;
-    // Something other than a file took the name meanwhile: put it back.
-    const int error = errno;
-    ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE);
-    return error;
-  }
-  // No file there, or a file system that cannot swap names.
-#endif
-  return ::rename(temporary, target) == 0 ? 0 : errno;
-}
-
-// Writes the bytes to a new file beside the target and moves it into place.
+// Writes the bytes to a new file beside the target and renames it into
+// place, so that a reader sees the old file or the whole new one.
 void replaceFile(const std::string& path, const std::string& bytes) {
   namespace fs = std::filesystem;
   const fs::path target(path);
@@ -232,9 +208,10 @@ void replaceFile(const std::string& path, const std::string& bytes) {
     ::unlink(temporary.c_str());
     failWith("cannot write (" + reason + ")", temporary);
   }
-  if (const int error = moveIntoPlace(temporary.c_str(), path.c_str())) {
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
     ::unlink(temporary.c_str());
-    failWith("cannot rename (" + std::string(std::strerror(error)) + ") to", path);
+    failWith("cannot rename (" + reason + ") to", path);
   }
 }
 
