@@ -36,13 +36,17 @@ void drawSteps(Application& app, std::span<const Step> steps) {
       [&](const Legend& s) {
         locate(canvas, s.row, s.column);
         if (s.colours) canvas.setColours(s.colours->foreground, s.colours->background);
-        if (!s.text.empty()) printText(canvas, s.text, !s.value);
-        if (s.value) printNumber(canvas, *s.value);
+        if (!s.value) {
+          if (!s.text.empty()) printText(canvas, s.text, true);
+        } else if (s.text.empty()) {
+          printNumber(canvas, *s.value);
+        } else {
+          printLabelled(canvas, s.text, *s.value);
+        }
       },
       [&](const Label& s) {
         locate(canvas, s.row, s.column);
-        printText(canvas, s.text, false);
-        printNumber(canvas, app.values.*s.field);
+        printLabelled(canvas, s.text, app.values.*s.field);
       },
       [&](const PlaceImage& s) { canvas.placeImage(app.images.*s.image, app.placement.*s.placement); },
       [&](const PlaceImageAt& s) { canvas.placeImage(app.images.*s.image, s.topLeft); },

@@ -36,13 +36,17 @@ void copyLines(std::uint8_t* to, std::size_t toStride, const std::uint8_t* from,
   for (std::size_t line = 0; line < kCellSize; ++line) std::memcpy(to + line * toStride, from + line * fromStride, width);
 }
 
-// Which spans of the row's lines hold a value other than 0.
+// Which spans of the row's lines hold a value other than 0, eight pixels to
+// a test.
 GlyphRunCache::Spans spansOf(const std::uint8_t* pixels, std::size_t width) {
   unsigned spans = 0;
   for (std::size_t line = 0; line < kCellSize; ++line) {
     const std::uint8_t* const at = pixels + line * width;
-    for (std::size_t x = 0; x < width; ++x)
-      if (at[x] != 0) spans |= 1u << (x / 64);
+    for (std::size_t x = 0; x < width; x += kCellSize) {
+      std::uint64_t eight;
+      std::memcpy(&eight, at + x, sizeof eight);
+      if (eight != 0) spans |= 1u << (x / 64);
+    }
   }
   return static_cast<GlyphRunCache::Spans>(spans);
 }

@@ -87,11 +87,32 @@ void printText(Canvas& canvas, std::string_view text, bool endLine) {
   if (endLine) newLine(canvas);
 }
 
-void printNumber(Canvas& canvas, float value) {
-  // Screens print the same values each time they are drawn, and the rule
-  // that makes a number's text is long: the texts printed last are kept.
+// Screens print the same values each time they are drawn, and the rule that
+// makes a number's text is long: the texts printed last are kept.
+std::string_view numberItem(float value) {
   thread_local PrintedNumbers printed;
-  writeItem(canvas, printed.text(value));
+  return printed.text(value);
+}
+
+void printNumber(Canvas& canvas, float value) {
+  writeItem(canvas, numberItem(value));
+  newLine(canvas);
+}
+
+void printLabelled(Canvas& canvas, std::string_view text, float value) {
+  const std::string_view number = numberItem(value);
+  const std::size_t cellsLeft = static_cast<std::size_t>(kLineFull - canvas.cursor().column);
+  if (text.empty() || text.size() + number.size() > cellsLeft) {
+    // Something moves to the next row: the two items one by one.
+    printText(canvas, text, false);
+    printNumber(canvas, value);
+    return;
+  }
+  // Both fit on the row as they are: its cells in one write.
+  std::array<char, kTextColumns> cells;
+  std::copy(text.begin(), text.end(), cells.begin());
+  std::copy(number.begin(), number.end(), cells.begin() + static_cast<std::ptrdiff_t>(text.size()));
+  writeCharacters(canvas, std::string_view(cells.data(), text.size() + number.size()));
   newLine(canvas);
 }
 

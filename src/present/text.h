@@ -16,6 +16,9 @@ void locate(Canvas& canvas, int row, int column);
 void printText(Canvas& canvas, std::string_view text, bool endLine);
 // Writes the number item (formatNumber text and one space), then newLine.
 void printNumber(Canvas& canvas, float value);
+// Writes the text and then the number item, exactly as printText without a
+// line end and printNumber would.
+void printLabelled(Canvas& canvas, std::string_view text, float value);
 void newLine(Canvas& canvas);
 // Writes characters one by one without the fit test, wrapping at column 81
 // (prompts, echoed input, console output).

@@ -221,3 +221,46 @@ TEST(Text, NumbersPrintTheirOwnTextHoweverTheyRepeat) {
 
 }  // namespace
 }  // namespace sarvelina
+
+namespace sarvelina {
+namespace {
+
+// A label and its number go to the page in one write when both fit on the
+// row; wherever the cursor stands, the page must end as after the two items
+// printed one by one.
+TEST(Text, ALabelledNumberPrintsAsItsTwoItems) {
+  struct Case {
+    int row;
+    int column;
+    const char* text;
+    float value;
+  };
+  const Case cases[] = {
+      {5, 8, "R1:", 22000.0f},        // both fit
+      {5, 70, "R1:", 22000.0f},       // exactly to the last column
+      {5, 72, "HFE:", 150.0f},        // the number moves to the next row
+      {5, 77, "Resistencia:", 4.7f},  // the text moves to the next row
+      {24, 74, "VCC:", 15.0f},        // the number's row end scrolls the page
+      {25, 75, "RL:", -1e-20f},       // below the print area
+      {3, 1, "", 0.025f},             // no text at all
+  };
+  for (const Case& c : cases) {
+    Canvas together;
+    Canvas apart;
+    for (Canvas* canvas : {&together, &apart}) {
+      canvas->fillBox({0, 0}, {639, 199}, 3);
+      canvas->drawGlyphs(c.row, 1, std::string(80, 'x'), 9, GlyphMode::Opaque);
+      locate(*canvas, c.row, c.column);
+    }
+    printLabelled(together, c.text, c.value);
+    printText(apart, c.text, false);
+    printNumber(apart, c.value);
+    EXPECT_TRUE(together.pixels() == apart.pixels()) << c.text << " at " << c.row << ", " << c.column;
+    EXPECT_EQ(together.textRows(), apart.textRows()) << c.text;
+    EXPECT_EQ(together.cursor().row, apart.cursor().row) << c.text;
+    EXPECT_EQ(together.cursor().column, apart.cursor().column) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace sarvelina

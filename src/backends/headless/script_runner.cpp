@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +47,13 @@ ClosedStreams holdClosedStreams() {
     if (null >= 0 && null != fd) ::close(null);
   }
   return {closed[STDIN_FILENO], closed[STDOUT_FILENO]};
+}
+
+// One line on standard error, named as the runner. The streams library is
+// not used for it: setting up its standard streams and locale cost about a
+// tenth of a millisecond at every start, for a message most runs never write.
+void complain(std::string_view what) {
+  writeStandardError("sarvelina-script: " + std::string(what) + "\n");
 }
 
 struct Run {
@@ -125,19 +131,20 @@ int scriptMain(int argc, char** argv, const ProgramMain program, FileSystem& fil
       run = runChecked(std::move(script), arguments.outDir, program, files, output);
     }
   } catch (const UsageError& error) {
-    std::cerr << "sarvelina-script: " << error.what() << '\n' << kUsage;
+    complain(error.what());
+    writeStandardError(kUsage);
     return 2;
   } catch (const std::invalid_argument& error) {
-    std::cerr << "sarvelina-script: " << error.what() << '\n';
+    complain(error.what());
     return 2;
   } catch (const std::exception& error) {
-    std::cerr << "sarvelina-script: " << error.what() << '\n';
+    complain(error.what());
     return kRunnerFailed;
   }
   int status = run.status;
   for (const std::optional<std::string>& failure : {run.failure, output.failure()}) {
     if (!failure) continue;
-    std::cerr << "sarvelina-script: " << *failure << '\n';
+    complain(*failure);
     status = kRunnerFailed;
   }
   return status;

@@ -32,4 +32,8 @@ class StandardOutput : public Console {
   std::optional<std::string> failure_;
 };
 
+// Writes the whole text to standard error, as the runner's messages go;
+// a failure there has nowhere left to be told, so it is dropped.
+void writeStandardError(std::string_view text);
+
 }  // namespace sarvelina

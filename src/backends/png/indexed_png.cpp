@@ -1,6 +1,7 @@
 #include "backends/png/indexed_png.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <png.h>
 #include <zlib.h>
 #include <unistd.h>
@@ -10,9 +11,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -162,18 +163,29 @@ class Descriptor {
   int fd_;
 };
 
+// A number for a temporary file's name, one no other writer is likely to
+// pick (O_EXCL settles a clash). Straight from the kernel: the library's
+// random device asks the processor what it offers first, which in a virtual
+// machine costs several times as much at each start.
+unsigned randomNumber() {
+  unsigned number = 0;
+  if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) {
+    number = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::clock());
+  }
+  return number;
+}
+
 // Writes the bytes to a new file beside the target and renames it into
 // place, so that a reader sees the old file or the whole new one.
 void replaceFile(const std::string& path, const std::string& bytes) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::random_device random;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    std::snprintf(suffix, sizeof suffix, "%08x", randomNumber());
     temporary = (directory / ("." + target.stem().string() + "." + suffix + target.extension().string() + ".tmp")).string();
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) failWith(std::string("cannot create (") + std::strerror(errno) + ")", temporary);
