@@ -36,13 +36,8 @@ void drawSteps(Application& app, std::span<const Step> steps) {
       [&](const Legend& s) {
         locate(canvas, s.row, s.column);
         if (s.colours) canvas.setColours(s.colours->foreground, s.colours->background);
-        if (!s.value) {
-          if (!s.text.empty()) printText(canvas, s.text, true);
-        } else if (s.text.empty()) {
-          printNumber(canvas, *s.value);
-        } else {
-          printLabelled(canvas, s.text, *s.value);
-        }
+        if (s.value) printLabelled(canvas, s.text, *s.value);
+        else if (!s.text.empty()) printText(canvas, s.text, true);
       },
       [&](const Label& s) {
         locate(canvas, s.row, s.column);

@@ -576,7 +576,6 @@ void Canvas::fillBox(Point corner1, Point corner2, int colour) {
     bands_.mark(left, top, right, bottom);
     // The box owed before shows only where this one leaves it.
     if (owedBox_) writeBoxOutside(pixels_.data(), *owedBox_, box);
-    uniform_.reset();
     owedBox_ = box;
   }
   ++version_;
@@ -632,17 +631,16 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
   const int x = seed.x.pixel();
   const int y = seed.y.pixel();
   if (!onPage(x, y)) return;
-  if (uniform_) {
+  if (const std::optional<std::uint8_t> uniform = bands_.oneValue()) {
     // Every pixel is connected to the seed and none is the border, unless
     // all are: the fill paints the whole page or nothing.
-    if (*uniform_ == b) return;
+    if (*uniform == b) return;
     becomeUniform(static_cast<std::uint8_t>(p));
     ++version_;
     return;
   }
   settle();
   if (pixels_[at(x, y)] == b) return;
-  uniform_.reset();
   const auto [top, bottom] =
       p == b ? spanFill<false>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b))
              : spanFill<true>(pixels_, fillSpans_, x, y, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(b));
@@ -705,15 +703,10 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     const int left = kCellSize * (column - 1);
     beginDrawing(left, top, left + kCellSize * static_cast<int>(codes.size()) - 1, top + kCellSize - 1);
     std::uint8_t* const topLeft = &pixels_[at(left, top)];
-    const GlyphRunCache::Row* kept = nullptr;
-    const bool keptLong = mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest;
-    if (keptLong) kept = runs_.find(codes, value);
-    if (kept) {
-      GlyphRunCache::copyTo(topLeft, *kept);
-    } else {
+    if (mode == GlyphMode::Opaque && codes.size() >= GlyphRunCache::kShortest)
+      writeLongRow(topLeft, codes, value, 0);
+    else
       writeGlyphs(topLeft, codes, value, mode);
-      if (keptLong) runs_.keep(topLeft, codes, value);
-    }
   }
   text_.drew(row, column, codes, colour, mode);
   ++version_;
@@ -723,24 +716,26 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
 // are not written at all when their band still shows the row.
 void Canvas::drawLeadingRow(int row, std::string_view codes, std::uint8_t colour) {
   writeOwedBox();
-  uniform_.reset();
   const int band = row - 1;
-  std::uint8_t* const topLeft = &pixels_[at(0, kCellSize * band)];
-  const GlyphRunCache::Row* kept = runs_.find(codes, colour);
-  if (!kept) {
-    writeGlyphs(topLeft, codes, colour, GlyphMode::Opaque);
-    kept = &runs_.keep(topLeft, codes, colour);
-  } else if (!bands_.holds(band, kept->number)) {
-    GlyphRunCache::copyTo(topLeft, *kept);
+  const GlyphRunCache::Row& kept =
+      writeLongRow(&pixels_[at(0, kCellSize * band)], codes, colour, bands_.heldRow(band));
+  bands_.coveredFromLeft(pixels_, band, kCellSize * static_cast<int>(codes.size()), kept.number, kept.spans);
+}
+
+const GlyphRunCache::Row& Canvas::writeLongRow(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour,
+                                               std::uint64_t shown) {
+  if (const GlyphRunCache::Row* kept = runs_.find(codes, colour)) {
+    if (kept->number != shown) GlyphRunCache::copyTo(topLeft, *kept);
+    return *kept;
   }
-  bands_.coveredFromLeft(pixels_, band, kCellSize * static_cast<int>(codes.size()), kept->number, kept->spans);
+  writeGlyphs(topLeft, codes, colour, GlyphMode::Opaque);
+  return runs_.keep(topLeft, codes, colour);
 }
 
 void Canvas::scrollTextArea() {
   // Text rows 2-24 are pixel rows 8-191; they move to 0-183 and row 24
   // (pixel rows 184-191) is cleared. Row 25 stays as it is.
   settle();
-  uniform_.reset();
   const auto begin = pixels_.begin();
   std::copy(begin + static_cast<std::ptrdiff_t>(at(0, 8)), begin + static_cast<std::ptrdiff_t>(at(0, 192)),
             begin);
@@ -763,7 +758,6 @@ void Canvas::restoreFrom(const State& state) {
   pixels_ = state.pixels;
   bands_.writtenWhole();
   owedBox_.reset();
-  uniform_.reset();
   palette_ = state.palette;
   foreground_ = state.foreground;
   cursor_ = state.cursor;
@@ -773,7 +767,6 @@ void Canvas::restoreFrom(const State& state) {
 
 void Canvas::becomeUniform(std::uint8_t value) {
   owedBox_.reset();  // covered whole
-  uniform_ = value;
   bands_.owe(value);
 }
 
@@ -793,7 +786,6 @@ void Canvas::beginDrawing(int left, int top, int right, int bottom) {
   writeOwedBox();
   bands_.prepare(pixels_, top, bottom);
   bands_.mark(left, top, right, bottom);
-  uniform_.reset();
 }
 
 void Canvas::fillRun(int y, int x1, int x2, int colour) {

@@ -162,6 +162,11 @@ class Canvas {
   void rasterLine(int x1, int y1, int x2, int y2, int colour);
   // A long row of opaque glyphs from the first column.
   void drawLeadingRow(int row, std::string_view codes, std::uint8_t colour);
+  // Writes a long row of opaque glyphs from the run cache (drawn and kept
+  // when it is not kept), except when the kept row's number is shown: the
+  // page shows that row there already. Returns the kept row.
+  const GlyphRunCache::Row& writeLongRow(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour,
+                                         std::uint64_t shown);
   // The whole page becomes one value; the write is owed until it is needed.
   void becomeUniform(std::uint8_t value);
   // Pays the owed writes, if any, before the page is read.
@@ -186,8 +191,6 @@ class Canvas {
   alignas(64) mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_;
   mutable PageBands bands_;
   mutable std::optional<BoxArea> owedBox_;
-  // The value every pixel holds, while the page is known to be one colour.
-  std::optional<std::uint8_t> uniform_;
   std::vector<FillSpan> fillSpans_;  // kept between fills, so a fill does not allocate
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;

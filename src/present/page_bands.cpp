@@ -53,7 +53,7 @@ void zeroSpans(std::uint8_t* band, unsigned spans) {
 void PageBands::owe(std::uint8_t value) {
   owed_ = (1u << kTextRows) - 1;
   value_ = value;
-  payAhead_ = true;
+  oneValue_ = true;
 }
 
 void PageBands::payAll(Page& page) { pay(page, owed_); }
@@ -62,10 +62,7 @@ void PageBands::settleBands(Page& page, std::uint32_t bands) {
   // The first drawing after the page became one value pays every band at
   // once, in as few writes as it can, but for those that still show a kept
   // row: a screen mostly draws its menu again.
-  if (payAhead_) {
-    payAhead_ = false;
-    pay(page, owed_ & ~holding_);
-  }
+  if (oneValue_) pay(page, owed_ & ~holding_);
   pay(page, owed_ & bands);
   holding_ &= ~bands;
 }
@@ -74,12 +71,12 @@ void PageBands::coveredFromLeft(Page& page, int band, int width, std::uint64_t i
   Spans& marked = spans_[static_cast<std::size_t>(band)];
   held_[static_cast<std::size_t>(band)] = id;
   holding_ |= 1u << band;
+  oneValue_ = false;
   if (((owed_ >> band) & 1u) == 0) {
     marked |= spans;  // what lies right of the row stays as it was
     return;
   }
   owed_ &= ~(1u << band);
-  payAhead_ = false;  // the page is drawn on
   std::uint8_t* const start = bandStart(page, band);
   const auto rest = static_cast<std::size_t>(kPageWidth - width);
   if (rest == 0) {
@@ -101,7 +98,7 @@ void PageBands::coveredFromLeft(Page& page, int band, int width, std::uint64_t i
 
 void PageBands::writtenWhole() {
   owed_ = 0;
-  payAhead_ = false;
+  oneValue_ = false;
   holding_ = 0;
   spans_.fill(kEverySpan);
 }
@@ -110,6 +107,7 @@ void PageBands::scrolledTextArea() {
   constexpr int kLastScrolled = kTextRows - 2;  // band 23, text row 24
   std::copy(spans_.begin() + 1, spans_.begin() + kLastScrolled + 1, spans_.begin());
   spans_[kLastScrolled] = 0;
+  oneValue_ = false;
   holding_ &= 1u << (kTextRows - 1);  // only the bottom band stays where it was
 }
 

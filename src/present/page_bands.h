@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "present/page_geometry.h"
 
@@ -31,6 +32,11 @@ class PageBands {
   // Every pixel is to be value, the write owed band by band.
   void owe(std::uint8_t value);
   bool owesAny() const { return owed_ != 0; }
+  // The value of every pixel while nothing was drawn since the page became
+  // one value (reading the page pays what is owed, and leaves it so).
+  std::optional<std::uint8_t> oneValue() const {
+    return oneValue_ ? std::optional<std::uint8_t>(value_) : std::nullopt;
+  }
   // Pays every owed write; what the bands hold stays known.
   void payAll(Page& page);
   // Before drawing on the pixel rows [top, bottom] (on the page): pays their
@@ -38,6 +44,7 @@ class PageBands {
   void prepare(Page& page, int top, int bottom) {
     const std::uint32_t bands = bandsOf(top, bottom);
     if (((owed_ | holding_) & bands) != 0) settleBands(page, bands);
+    oneValue_ = false;
   }
   // The pixels of the rectangle (on the page) may now hold anything.
   void mark(int left, int top, int right, int bottom) {
@@ -48,10 +55,10 @@ class PageBands {
     for (unsigned band = static_cast<unsigned>(top) / kCellSize; band <= lastBand; ++band) spans_[band] |= spans;
   }
 
-  // Whether the band's pixels, from its left edge for the kept row's width,
-  // are those of the kept row numbered id.
-  bool holds(int band, std::uint64_t id) const {
-    return ((holding_ >> band) & 1u) != 0 && held_[static_cast<std::size_t>(band)] == id;
+  // The number of the kept row whose pixels the band shows from its left
+  // edge for the row's width, or 0 for none.
+  std::uint64_t heldRow(int band) const {
+    return ((holding_ >> band) & 1u) != 0 ? held_[static_cast<std::size_t>(band)] : 0;
   }
   // The band's first width pixels of every line were just written with the
   // kept row numbered id, whose spans are given (or show it still):
@@ -81,7 +88,7 @@ class PageBands {
   std::uint32_t owed_ = 0;     // bit b: band b owes every pixel value_
   std::uint32_t holding_ = 0;  // bit b: band b holds the kept row held_[b]
   std::uint8_t value_ = 0;
-  bool payAhead_ = false;      // nothing drawn since the page became one value
+  bool oneValue_ = false;      // nothing drawn since the page became value_
   // The page's pixels start unset: every span may hold anything.
   std::array<Spans, kTextRows> spans_ = [] {
     std::array<Spans, kTextRows> all{};
