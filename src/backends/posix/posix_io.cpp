@@ -1,10 +1,13 @@
 #include "backends/posix/posix_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace sarvelina {
 
@@ -50,7 +53,40 @@ FileError fileErrorFromErrno(int error) {
 }
 
 void fail(FileError error) { throw FileFailure{error}; }
-void failErrno(int error) { fail(fileErrorFromErrno(error)); }
+
+void fail(FileError error, int systemError, std::string reason) {
+  SystemFileFailure failure;
+  failure.error = error;
+  failure.systemError = systemError;
+  failure.reason = std::move(reason);
+  throw failure;
+}
+
+void failErrno(int error) { fail(fileErrorFromErrno(error), error, std::strerror(error)); }
+
+std::string failureReason(FileError error) {
+  switch (error) {
+    case FileError::NotFound:
+      return "no such file";
+    case FileError::PathNotFound:
+      return "a folder in the name does not exist";
+    case FileError::EmptyName:
+      return "the name is empty";
+    case FileError::BadName:
+      return "the file system does not accept the name";
+    case FileError::AccessError:
+      return "it cannot be written as a file";
+    case FileError::PermissionDenied:
+      return "permission denied";
+    case FileError::DiskFull:
+      return "no room left on the disk";
+    case FileError::NotReady:
+      return "the disk is not ready";
+    case FileError::MediaError:
+      return "the disk reports a damaged medium";
+  }
+  return "it cannot be written";
+}
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {
@@ -112,6 +148,23 @@ void resize(int fd, off_t length) {
   while (::ftruncate(fd, length) != 0) {
     if (errno != EINTR) failErrno(errno);
   }
+}
+
+void checkFileName(const std::string& path) {
+  if (path.empty()) fail(FileError::EmptyName);
+  if (path.find('\0') != std::string::npos) fail(FileError::BadName);
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void syncToDisk(int fd) {

@@ -49,7 +49,7 @@ int trialsPerPath() {
 struct Outcomes {
   int old = 0;
   int fresh = 0;
-  int cut = 0;       // in place: killed between writing the shorter contents and cutting the file
+  int padded = 0;    // in place: killed between writing the shorter contents, padded with blanks, and the cut
   int broken = 0;    // anything else
   int failed = 0;    // the save itself reported an error
   int leftover = 0;  // a temporary file right after the kill
@@ -58,7 +58,7 @@ struct Outcomes {
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcomes& o) {
-  return out << "old " << o.old << ", new " << o.fresh << ", cut short of the new length " << o.cut << ", broken "
+  return out << "old " << o.old << ", new " << o.fresh << ", padded with blanks, not yet cut " << o.padded << ", broken "
              << o.broken << ", save failed " << o.failed << ", temporary file after the kill " << o.leftover
              << ", temporary file after the next save " << o.stuck;
 }
@@ -155,8 +155,9 @@ class SaveCrashTest : public ScratchDirectoryTest {
         ++outcomes.old;
       } else if (result == after) {
         ++outcomes.fresh;
-      } else if (inPlace && after.size() < before.size() && result == after + before.substr(after.size())) {
-        ++outcomes.cut;
+      } else if (inPlace && after.size() < before.size() &&
+                 result == after + std::string(before.size() - after.size(), ' ')) {
+        ++outcomes.padded;
       } else {
         if (outcomes.broken++ == 0) outcomes.firstBroken = "\"" + result + "\" saving \"" + after + "\" over \"" + before + "\"";
       }
@@ -179,7 +180,7 @@ TEST_F(SaveCrashTest, AKilledSaveThatReplacesTheFileLeavesItWholeAndNothingBesid
   writeRaw(path("c.txt"), kShorter);
   const Outcomes outcomes = killSaves("", "c.txt", false);
   std::cout << trialsPerPath() << " kills while replacing: " << outcomes << "\n";
-  EXPECT_EQ(outcomes.broken + outcomes.cut, 0) << outcomes.firstBroken;
+  EXPECT_EQ(outcomes.broken + outcomes.padded, 0) << outcomes.firstBroken;
   EXPECT_EQ(outcomes.failed, 0);
   EXPECT_EQ(outcomes.stuck, 0);
   EXPECT_EQ(outcomes.old + outcomes.fresh, trialsPerPath());
@@ -187,9 +188,9 @@ TEST_F(SaveCrashTest, AKilledSaveThatReplacesTheFileLeavesItWholeAndNothingBesid
 
 // Writing over the file in place cannot be one step when the new contents
 // are the shorter: a kill between the write and the cut leaves the new bytes
-// followed by the end of the old ones. Nothing else may be seen, never an
-// empty or a shorter file.
-TEST_F(SaveCrashTest, AKilledSaveInPlaceLeavesTheFileWholeOrAtWorstNotYetCut) {
+// followed by blanks (which a load skips), never by the end of the old ones.
+// Nothing else may be seen, never an empty or a shorter file.
+TEST_F(SaveCrashTest, AKilledSaveInPlaceLeavesTheFileWholeOrAtWorstPaddedWithBlanks) {
   fs::create_directory(dir_ / "closed");
   writeRaw(path("closed/c.txt"), kShorter);
   handToOrdinaryUser({"", "closed", "closed/c.txt"});
@@ -211,7 +212,7 @@ TEST_F(SaveCrashTest, AKilledSaveInPlaceLeavesTheFileWholeOrAtWorstNotYetCut) {
   EXPECT_EQ(outcomes.broken, 0) << outcomes.firstBroken;
   EXPECT_EQ(outcomes.failed, 0);
   EXPECT_EQ(outcomes.leftover, 0);
-  EXPECT_EQ(outcomes.old + outcomes.fresh + outcomes.cut, trialsPerPath());
+  EXPECT_EQ(outcomes.old + outcomes.fresh + outcomes.padded, trialsPerPath());
 }
 
 }  // namespace
