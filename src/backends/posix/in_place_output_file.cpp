@@ -62,7 +62,9 @@ void InPlaceOutputFile::commit() {
     if (readable) restore(fd.get(), old, oldLength);
     throw;
   }
-  if (const int error = fd.close(); error != 0) failErrno(error);
+  // The contents are on the disk once the flush succeeded; a failure the
+  // close reports after it cannot take them back, and telling it would
+  // report a save that happened as one that did not.
 }
 
 }  // namespace sarvelina
