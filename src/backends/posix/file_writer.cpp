@@ -104,7 +104,7 @@ class ReplacingOutputFile : public OutputFile {
   // Any failure removes the temporary file before it is reported.
   template <typename Step>
   void guard(Step step) {
-    if (temporary_->fd() < 0) fail(FileError::AccessError);
+    if (temporary_->fd() < 0) fail(FileError::AccessError, EBADF, "an earlier step failed");
     try {
       step();
     } catch (const FileFailure&) {
@@ -146,9 +146,9 @@ class DeviceOutputFile : public OutputFile {
 // A file that does not exist yet, made whole beside where it goes.
 std::unique_ptr<OutputFile> openNewFile(const std::string& target, Existing existing) {
   // A name ending in "/" can only be a directory, never a new file.
-  if (lastComponentOf(target).empty()) fail(FileError::AccessError);
+  if (lastComponentOf(target).empty()) fail(FileError::AccessError, EISDIR, "a name ending in \"/\" is a folder's");
   const std::string directory = directoryOf(target);
-  if (!isDirectory(directory)) fail(FileError::PathNotFound);
+  if (!isDirectory(directory)) fail(FileError::PathNotFound, ENOENT, "the folder " + directory + " does not exist");
   // Created as the user's defaults (umask) say.
   auto temporary = std::make_unique<TemporaryFile>();
   if (const int error = temporary->create(directory, 0666); error != 0) failErrno(error);
@@ -235,7 +235,7 @@ void writeFile(const std::string& path, std::string_view bytes, std::string_view
   } catch (const SystemFileFailure& failure) {
     throw WriteError(subject, path, failure.error, failure.systemError, failure.reason);
   } catch (const FileFailure& failure) {
-    throw WriteError(subject, path, failure.error, 0, failureReason(failure.error));
+    throw WriteError(subject, path, failure.error, 0, "it cannot be written");
   }
 }
 

@@ -64,30 +64,6 @@ void fail(FileError error, int systemError, std::string reason) {
 
 void failErrno(int error) { fail(fileErrorFromErrno(error), error, std::strerror(error)); }
 
-std::string failureReason(FileError error) {
-  switch (error) {
-    case FileError::NotFound:
-      return "no such file";
-    case FileError::PathNotFound:
-      return "a folder in the name does not exist";
-    case FileError::EmptyName:
-      return "the name is empty";
-    case FileError::BadName:
-      return "the file system does not accept the name";
-    case FileError::AccessError:
-      return "it cannot be written as a file";
-    case FileError::PermissionDenied:
-      return "permission denied";
-    case FileError::DiskFull:
-      return "no room left on the disk";
-    case FileError::NotReady:
-      return "the disk is not ready";
-    case FileError::MediaError:
-      return "the disk reports a damaged medium";
-  }
-  return "it cannot be written";
-}
-
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {
     reset();
@@ -122,7 +98,7 @@ void writeAll(int fd, std::string_view bytes, std::optional<off_t> offset) {
       failErrno(errno);
     }
     // A write that takes nothing and reports nothing has run out of room.
-    if (written == 0) fail(FileError::DiskFull);
+    if (written == 0) failErrno(ENOSPC);
     bytes.remove_prefix(static_cast<std::size_t>(written));
     if (offset) *offset += written;
   }
@@ -151,8 +127,8 @@ void resize(int fd, off_t length) {
 }
 
 void checkFileName(const std::string& path) {
-  if (path.empty()) fail(FileError::EmptyName);
-  if (path.find('\0') != std::string::npos) fail(FileError::BadName);
+  if (path.empty()) fail(FileError::EmptyName, 0, "the name is empty");
+  if (path.find('\0') != std::string::npos) fail(FileError::BadName, EINVAL, "the name holds a NUL byte");
 }
 
 std::string directoryOf(const std::string& path) {

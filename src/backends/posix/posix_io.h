@@ -27,8 +27,6 @@ struct SystemFileFailure : FileFailure {
 [[noreturn]] void fail(FileError error, int systemError, std::string reason);
 [[noreturn]] void failErrno(int error);
 
-// The reason for a failure the system gave none for, in a few words.
-std::string failureReason(FileError error);
 
 // Owns one open descriptor.
 class Descriptor {

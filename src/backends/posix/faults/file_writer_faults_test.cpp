@@ -60,27 +60,25 @@ Function next(const char* name) {
 // The calls the writer is built from. A write fails as a full disk would.
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, int));
-    va_end(arguments);
+// The mode an open passes only when it creates a file.
+#define SARVELINA_MODE_OF(flags)                                        \
+  mode_t mode = 0;                                                      \
+  if (((flags) & O_CREAT) != 0 || ((flags) & O_TMPFILE) == O_TMPFILE) { \
+    va_list arguments;                                                  \
+    va_start(arguments, flags);                                         \
+    mode = static_cast<mode_t>(va_arg(arguments, int));                 \
+    va_end(arguments);                                                  \
   }
+
+int open(const char* path, int flags, ...) {
+  SARVELINA_MODE_OF(flags)
   if (failHere("open")) return -1;
   static const auto real = next<int (*)(const char*, int, ...)>("open");
   return real(path, flags, mode);
 }
 
 int openat(int directory, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, int));
-    va_end(arguments);
-  }
+  SARVELINA_MODE_OF(flags)
   if (failHere("openat")) return -1;
   static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
   return real(directory, path, flags, mode);
