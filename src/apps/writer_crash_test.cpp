@@ -1,7 +1,10 @@
 // The runner's snapshots and sarvelina-solve's plots, killed at a random
 // moment while they are written, as the circuit save is: the file is left
 // with its old contents or its new ones, never mixed, and nothing stays
-// beside it once the next write has run.
+// beside it once the next write has run. Pictures are more than a page, and
+// a write of several pages over a file in place (a folder that takes no new
+// files) can be stopped by a kill at the end of one of them: the only mixed
+// file allowed, new up to a page's end and old after it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,7 +86,7 @@ class WriterCrashTest : public KilledWritesTest {
     if (!closed.empty()) GTEST_SKIP() << "No ordinary user to write in place as (" << closed << ")";
     const KillOutcomes outcomes = killWrites(write, versions, "closed", "closed/p.png", true);
     std::cout << killTrials() << " kills of the " << what << " while writing in place: " << outcomes << "\n";
-    expectWholeOrPadded(outcomes);
+    expectWholeOrPadded(outcomes, true);
   }
 };
 

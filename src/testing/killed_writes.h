@@ -40,6 +40,7 @@ struct KillOutcomes {
   int old = 0;
   int fresh = 0;
   int padded = 0;    // in place: killed between writing the shorter contents, padded with blanks, and the cut
+  int torn = 0;      // in place: killed inside the write, which the system stops at a page's end
   int broken = 0;    // anything else
   int failed = 0;    // the write itself reported an error
   int leftover = 0;  // a temporary file right after the kill
@@ -49,7 +50,7 @@ struct KillOutcomes {
 
 inline std::ostream& operator<<(std::ostream& out, const KillOutcomes& o) {
   return out << "old " << o.old << ", new " << o.fresh << ", padded with blanks, not yet cut " << o.padded
-             << ", broken " << o.broken << ", write failed " << o.failed << ", temporary file after the kill "
+             << ", new up to a page's end and old after it " << o.torn << ", broken " << o.broken << ", write failed " << o.failed << ", temporary file after the kill "
              << o.leftover << ", temporary file after the next write " << o.stuck;
 }
 
@@ -155,6 +156,8 @@ class KilledWritesTest : public ScratchDirectoryTest {
       } else if (inPlace && after.size() < before.size() &&
                  result == after + std::string(before.size() - after.size(), ' ')) {
         ++outcomes.padded;
+      } else if (inPlace && tornAtAPage(result, before, after)) {
+        ++outcomes.torn;
       } else {
         if (outcomes.broken++ == 0) {
           outcomes.firstBroken = std::to_string(result.size()) + " bytes writing " + std::to_string(after.size()) +
@@ -171,6 +174,19 @@ class KilledWritesTest : public ScratchDirectoryTest {
       }
     }
     return outcomes;
+  }
+
+  // Whether `result` is the new contents (padded with blanks to the old
+  // length) up to the end of a memory page and the old ones after it: what
+  // a kill inside one write of several pages leaves, since the system
+  // stops such a write between two pages.
+  static bool tornAtAPage(const std::string& result, const std::string& before, const std::string& after) {
+    const std::string padded = after.size() < before.size() ? after + std::string(before.size() - after.size(), ' ') : after;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    for (std::size_t cut = page; cut < padded.size(); cut += page) {
+      if (result == padded.substr(0, cut) + (cut < before.size() ? before.substr(cut) : "")) return true;
+    }
+    return false;
   }
 
   // A folder that takes no new files for the ordinary user the writes run
@@ -201,11 +217,16 @@ class KilledWritesTest : public ScratchDirectoryTest {
     EXPECT_EQ(outcomes.stuck, 0);
     EXPECT_EQ(outcomes.old + outcomes.fresh, killTrials());
   }
-  static void expectWholeOrPadded(const KillOutcomes& outcomes) {
+  // Files of more than a page written in place can be torn at a page's end
+  // by a kill inside the write (`tearable`); nothing else is allowed.
+  static void expectWholeOrPadded(const KillOutcomes& outcomes, bool tearable) {
     EXPECT_EQ(outcomes.broken, 0) << outcomes.firstBroken;
+    if (!tearable) {
+      EXPECT_EQ(outcomes.torn, 0);
+    }
     EXPECT_EQ(outcomes.failed, 0);
     EXPECT_EQ(outcomes.leftover, 0);
-    EXPECT_EQ(outcomes.old + outcomes.fresh + outcomes.padded, killTrials());
+    EXPECT_EQ(outcomes.old + outcomes.fresh + outcomes.padded + outcomes.torn, killTrials());
   }
 };
 

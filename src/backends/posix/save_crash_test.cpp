@@ -38,13 +38,14 @@ TEST_F(SaveCrashTest, AKilledSaveThatReplacesTheFileLeavesItWholeAndNothingBesid
 // Writing over the file in place cannot be one step when the new contents
 // are the shorter: a kill between the write and the cut leaves the new bytes
 // followed by blanks (which a load skips), never by the end of the old ones.
-// Nothing else may be seen, never an empty or a shorter file.
+// Nothing else may be seen, never an empty or a shorter file; a circuit file
+// is less than a page, which one write puts in place whole.
 TEST_F(SaveCrashTest, AKilledSaveInPlaceLeavesTheFileWholeOrAtWorstPaddedWithBlanks) {
   const std::string closed = closedFolder("closed", "closed/c.txt", kVersions[0]);
   if (!closed.empty()) GTEST_SKIP() << "No ordinary user to save in place as (" << closed << ")";
   const KillOutcomes outcomes = killWrites(save, kVersions, "closed", "closed/c.txt", true);
   std::cout << killTrials() << " kills while writing in place: " << outcomes << "\n";
-  expectWholeOrPadded(outcomes);
+  expectWholeOrPadded(outcomes, false);
 }
 
 }  // namespace
