@@ -3,6 +3,8 @@
 # otherwise the one apt-get line that is needed is printed.
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
+# WERROR=ON makes every compiler warning an error (.ci/run sets it).
+WERROR   ?= OFF
 PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev \
             libsdl2-dev xvfb xdotool x11-apps
 
@@ -30,7 +32,7 @@ deps:
 	fi
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSARVELINA_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
