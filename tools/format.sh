@@ -34,7 +34,10 @@ sources() {
     -name node_modules -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print | sort
 }
 
+# A second pass settles the few lines the first leaves for it (a comment
+# after a column-aligned table).
 if [ "$mode" = apply ]; then
+  sources | xargs "$format" -i
   sources | xargs "$format" -i
   exit 0
 fi
