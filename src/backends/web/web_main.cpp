@@ -13,9 +13,11 @@ namespace sarvelina {
 
 namespace {
 
+// clang-format off: JavaScript, not C++
 EM_JS(void, pageStarted, (), { Module.page.started(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, pageWaitForRestart, (), { await Module.page.waitForRestart(); });
+// clang-format on
 
 WebPlatform* thePlatform = nullptr;
 
