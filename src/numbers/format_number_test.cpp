@@ -21,7 +21,7 @@ struct Case {
 };
 
 TEST(FormatNumber, WorkedExamples) {
-  // clang-format off: a table laid out by hand
+  // clang-format off
   const Case cases[] = {
       {50000.0f, " 50000"},          {0.0000001f, " .0000001"},
       {5000.0f, " 5000"},            {0.00000015f, " 1.5E-07"},

@@ -104,7 +104,7 @@ TEST(Sweep, ValuesFromFromToToBothIncluded) {
 }
 
 TEST(Sweep, BadSpecificationsSayWhy) {
-  // clang-format off: a table laid out by hand
+  // clang-format off
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"R2", "NAME=FROM:TO:STEPS"},          {"VBE=1:2:3", "no value is named"},
       {"R2=1:2", "NAME=FROM:TO:STEPS"},      {"R2=1:2:3:4:5", "NAME=FROM:TO:STEPS"},

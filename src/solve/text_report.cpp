@@ -21,7 +21,7 @@ struct Words {
   std::string_view regionColumn, swingColumn, limitColumn;
 };
 
-// clang-format off: a table laid out by hand
+// clang-format off
 constexpr Words kSpanish = {
     "Circuito", "Punto de operación", "Región de operación", "activa", "saturación", "corte",
     "Excursión simétrica máxima sin distorsión", "limitada por", "ninguna fuera de la región activa",

@@ -24,7 +24,7 @@ struct NamedCase {
 };
 
 TEST(ScriptNamedKeys, EveryNameGivesItsCode) {
-  // clang-format off: a table laid out by hand
+  // clang-format off
   const std::vector<NamedCase> cases = {
       {"Enter", key("\r")},         {"Esc", key("\x1B")},          {"Backspace", key("\b")},
       {"Tab", key("\t")},           {"Space", key(" ")},           {"LBrace", key("{")},

@@ -7,7 +7,7 @@ namespace sarvelina {
 namespace {
 
 // The characters of codes 128 to 255, in code order.
-// clang-format off: eight codes a row
+// clang-format off
 constexpr std::array<char32_t, 128> kUpperHalf = {
     // 0x80
     U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',

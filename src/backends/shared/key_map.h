@@ -9,7 +9,7 @@ namespace sarvelina {
 
 // The keys that matter by their position or function rather than by the
 // character they type.
-// clang-format off: the keys in their families
+// clang-format off
 enum class PhysicalKey {
   Other,  // any key that types a character (or nothing the program reads)
   Enter,

@@ -13,7 +13,8 @@ namespace sarvelina {
 
 namespace {
 
-// clang-format off: JavaScript, not C++
+// JavaScript, not C++: left as written.
+// clang-format off
 EM_ASYNC_JS(void, pageLoadStorage, (), { await Module.page.storageLoaded; });
 // The file's size in bytes, or -1 when no file has the name.
 EM_JS(double, pageFileSize, (const char* name), {

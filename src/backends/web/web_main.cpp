@@ -13,7 +13,8 @@ namespace sarvelina {
 
 namespace {
 
-// clang-format off: JavaScript, not C++
+// JavaScript, not C++: left as written.
+// clang-format off
 EM_JS(void, pageStarted, (), { Module.page.started(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, pageWaitForRestart, (), { await Module.page.waitForRestart(); });

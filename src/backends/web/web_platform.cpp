@@ -16,7 +16,8 @@ namespace sarvelina {
 
 namespace {
 
-// clang-format off: JavaScript, not C++
+// JavaScript, not C++: left as written.
+// clang-format off
 // The page's script keeps the canvas, its state and the controls; these are
 // the only ways the program reaches it.
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
