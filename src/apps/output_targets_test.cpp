@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,7 +82,8 @@ std::string plotWith(const std::string& path) {
   ::close(errors[1]);
   std::string message;
   char buffer[512];
-  for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(got));
   ::close(errors[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -141,11 +142,11 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     std::string name;
     // Makes the target in the scratch folder; returns the path to write to.
     std::function<std::string()> make;
-    Outcome outcome;                    // for the writers that replace
-    Outcome outcomeKeeping;             // for the F12 picture
-    std::string message;                // part of the refusal of the writers that name the file
-    std::string pageMessage;            // the circuit save's refusal, as the page tells it
-    bool asOrdinaryUser = false;        // permission bits do not hold back the superuser
+    Outcome outcome;              // for the writers that replace
+    Outcome outcomeKeeping;       // for the F12 picture
+    std::string message;          // part of the refusal of the writers that name the file
+    std::string pageMessage;      // the circuit save's refusal, as the page tells it
+    bool asOrdinaryUser = false;  // permission bits do not hold back the superuser
   };
 
   void TearDown() override {
@@ -188,7 +189,7 @@ class OutputTargetsTest : public ScratchDirectoryTest {
           case Outcome::Refused: {
             EXPECT_NE(failure, "") << cell;
             // The F12 picture does not look at what has the name.
-            const std::string& part = !writer.namesTheFile                        ? target.pageMessage
+            const std::string& part = !writer.namesTheFile                      ? target.pageMessage
                                       : writer.keepsTakenNames && before.exists ? "File exists"
                                                                                 : target.message;
             EXPECT_NE(failure.find(part), std::string::npos) << cell << ": " << failure;
@@ -204,7 +205,8 @@ class OutputTargetsTest : public ScratchDirectoryTest {
         }
         // Nothing is left beside the target: at most the file a write created.
         std::vector<std::string> now = allNames();
-        if (!before.exists && expected == Outcome::Written) std::erase(now, fs::path(path).lexically_relative(dir_).string());
+        if (!before.exists && expected == Outcome::Written)
+          std::erase(now, fs::path(path).lexically_relative(dir_).string());
         EXPECT_EQ(now, names) << cell;
         if (reader_ >= 0) ::close(std::exchange(reader_, -1));
         std::cout << cell << ": " << (failure.empty() ? "written" : failure) << "\n";
@@ -227,7 +229,8 @@ class OutputTargetsTest : public ScratchDirectoryTest {
   std::string readPipe() const {
     std::string bytes;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;)
+      bytes.append(buffer, static_cast<std::size_t>(got));
     return bytes;
   }
 

@@ -94,7 +94,9 @@ TEST_F(WriterCrashTest, AKilledSnapshotLeavesTheOldFileOrTheNewOneAndNothingBesi
   killWhileReplacing("snapshot", snapshot);
 }
 
-TEST_F(WriterCrashTest, AKilledSnapshotInPlaceLeavesTheFileWholeOrPaddedWithBlanks) { killInPlace("snapshot", snapshot); }
+TEST_F(WriterCrashTest, AKilledSnapshotInPlaceLeavesTheFileWholeOrPaddedWithBlanks) {
+  killInPlace("snapshot", snapshot);
+}
 
 TEST_F(WriterCrashTest, AKilledPlotLeavesTheOldFileOrTheNewOneAndNothingBeside) { killWhileReplacing("plot", plot); }
 

@@ -50,8 +50,9 @@ struct KillOutcomes {
 
 inline std::ostream& operator<<(std::ostream& out, const KillOutcomes& o) {
   return out << "old " << o.old << ", new " << o.fresh << ", padded with blanks, not yet cut " << o.padded
-             << ", new up to a page's end and old after it " << o.torn << ", broken " << o.broken << ", write failed " << o.failed << ", temporary file after the kill "
-             << o.leftover << ", temporary file after the next write " << o.stuck;
+             << ", new up to a page's end and old after it " << o.torn << ", broken " << o.broken << ", write failed "
+             << o.failed << ", temporary file after the kill " << o.leftover << ", temporary file after the next write "
+             << o.stuck;
 }
 
 class KilledWritesTest : public ScratchDirectoryTest {
@@ -181,7 +182,8 @@ class KilledWritesTest : public ScratchDirectoryTest {
   // a kill inside one write of several pages leaves, since the system
   // stops such a write between two pages.
   static bool tornAtAPage(const std::string& result, const std::string& before, const std::string& after) {
-    const std::string padded = after.size() < before.size() ? after + std::string(before.size() - after.size(), ' ') : after;
+    const std::string padded =
+        after.size() < before.size() ? after + std::string(before.size() - after.size(), ' ') : after;
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     for (std::size_t cut = page; cut < padded.size(); cut += page) {
       if (result == padded.substr(0, cut) + (cut < before.size() ? before.substr(cut) : "")) return true;

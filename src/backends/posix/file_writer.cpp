@@ -22,7 +22,6 @@ constexpr std::size_t kBufferSize = 16 * 1024;
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
 
-
 [[noreturn]] void failWithReason(FileError error, int systemError) {
   fail(error, systemError, std::strerror(systemError));
 }
@@ -39,7 +38,8 @@ std::string readLink(const std::string& path) {
   for (;;) {
     const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
     if (length < 0) failErrno(errno);
-    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
+    if (static_cast<std::size_t>(length) < buffer.size())
+      return std::string(buffer.data(), static_cast<std::size_t>(length));
     buffer.resize(buffer.size() * 2);
   }
 }

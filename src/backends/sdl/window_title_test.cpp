@@ -44,7 +44,8 @@ TEST(WindowTitle, TellsForAFewSecondsThatThePictureCouldNotBeSaved) {
     ASSERT_EQ(::chdir("/proc"), 0);
     pressF12();
     window.discardWaiting();
-    EXPECT_TRUE(titleOfTheWindow().starts_with("Sarvelina \u2014 no se pudo guardar la imagen: ")) << titleOfTheWindow();
+    EXPECT_TRUE(titleOfTheWindow().starts_with("Sarvelina \u2014 no se pudo guardar la imagen: "))
+        << titleOfTheWindow();
     const auto start = std::chrono::steady_clock::now();
     while (titleOfTheWindow() != "Sarvelina" && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
       window.idle();

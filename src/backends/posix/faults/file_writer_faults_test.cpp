@@ -31,9 +31,9 @@ namespace {
 
 struct Injection {
   bool armed = false;
-  long calls = 0;     // calls seen since the arming
-  long failAt = -1;   // the call that fails
-  long killAt = -1;   // the call before which the process kills itself
+  long calls = 0;               // calls seen since the arming
+  long failAt = -1;             // the call that fails
+  long killAt = -1;             // the call before which the process kills itself
   std::string* seen = nullptr;  // the names of the calls, in order
 };
 
@@ -61,13 +61,13 @@ Function next(const char* name) {
 extern "C" {
 
 // The mode an open passes only when it creates a file.
-#define SARVELINA_MODE_OF(flags)                                        \
-  mode_t mode = 0;                                                      \
-  if (((flags) & O_CREAT) != 0 || ((flags) & O_TMPFILE) == O_TMPFILE) { \
-    va_list arguments;                                                  \
-    va_start(arguments, flags);                                         \
-    mode = static_cast<mode_t>(va_arg(arguments, int));                 \
-    va_end(arguments);                                                  \
+#define SARVELINA_MODE_OF(flags)                                    \
+  mode_t mode = 0;                                                  \
+  if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+    va_list arguments;                                              \
+    va_start(arguments, flags);                                     \
+    mode = static_cast<mode_t>(va_arg(arguments, int));             \
+    va_end(arguments);                                              \
   }
 
 int open(const char* path, int flags, ...) {
@@ -139,7 +139,7 @@ struct Target {
   const char* name;
   // Makes the target afresh with its old contents; returns the path to write.
   std::function<std::string()> make;
-  bool regular;         // else it must stay what it is
+  bool regular;          // else it must stay what it is
   bool inPlace = false;  // written over where it is, by an ordinary user
 };
 
@@ -183,7 +183,8 @@ class FileWriterFaultsTest : public ScratchDirectoryTest {
     ::close(ends[1]);
     std::string names;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) names.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+      names.append(buffer, static_cast<std::size_t>(got));
     ::close(ends[0]);
     EXPECT_EQ(status, kWritten) << target.name;
     std::vector<std::string> calls;
@@ -205,20 +206,20 @@ class FileWriterFaultsTest : public ScratchDirectoryTest {
   }
 
   struct Tally {
-    int failed = 0;     // the injected failure was reported
-    int absorbed = 0;   // the write came through all the same (a best-effort step)
+    int failed = 0;    // the injected failure was reported
+    int absorbed = 0;  // the write came through all the same (a best-effort step)
     int old = 0;
     int fresh = 0;
-    int padded = 0;     // in place, killed between the padded write and the cut
-    int leftBeside = 0; // a temporary file right after, cleared by the next write
+    int padded = 0;      // in place, killed between the padded write and the cut
+    int leftBeside = 0;  // a temporary file right after, cleared by the next write
   };
 
   // Fails, or kills, each call of a write in turn.
   Tally inject(const Target& target, bool kill, std::size_t calls) {
     Tally tally;
     for (std::size_t call = 0; call < calls; ++call) {
-      const std::string what = std::string(target.name) + (kill ? ", killed before call " : ", failing call ") +
-                               std::to_string(call);
+      const std::string what =
+          std::string(target.name) + (kill ? ", killed before call " : ", failing call ") + std::to_string(call);
       const std::string path = target.make();
       struct stat before {};
       ::lstat(path.c_str(), &before);
@@ -301,7 +302,8 @@ TEST_F(FileWriterFaultsTest, ReplacingAFile) {
 }
 
 TEST_F(FileWriterFaultsTest, MakingANewFile) {
-  const Target target{"making a new file", [&] {
+  const Target target{"making a new file",
+                      [&] {
                         fs::remove_all(dir_);
                         fs::create_directory(dir_);
                         return path("new.txt");
@@ -351,7 +353,8 @@ TEST_F(FileWriterFaultsTest, WritingInPlaceInAFolderThatTakesNoNewFiles) {
 }
 
 TEST_F(FileWriterFaultsTest, APipeStaysAPipe) {
-  run({"a pipe with a reader", [&] {
+  run({"a pipe with a reader",
+       [&] {
          if (reader_ >= 0) ::close(reader_);
          fs::remove_all(dir_);
          fs::create_directory(dir_);
