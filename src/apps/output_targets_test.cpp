@@ -5,11 +5,12 @@
 // anything else is refused and stays; a link is followed only where the
 // system's rule for sticky shared folders allows; the F12 picture never
 // touches a name that is taken. Every refusal names the file asked for.
+// The devices are /dev/null and /dev/full, or where the test is the
+// superuser copies of them made in the scratch folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,8 +249,8 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
   const std::vector<Target> targets = {
       {"regular file", [&] { return regularFile("old.png", 0640); }, Outcome::Written, Outcome::Refused, "", ""},
       {"missing", [&] { return path("new.png"); }, Outcome::Written, Outcome::Written, "", ""},
-      {"/dev/null", [] { return std::string("/dev/null"); }, Outcome::WrittenThrough, Outcome::Refused, "", ""},
-      {"/dev/full", [] { return std::string("/dev/full"); }, Outcome::Refused, Outcome::Refused,
+      {"null device", [&] { return memoryDevice("null"); }, Outcome::WrittenThrough, Outcome::Refused, "", ""},
+      {"full device", [&] { return memoryDevice("full"); }, Outcome::Refused, Outcome::Refused,
        "No space left on device", "Disk full"},
       {"FIFO with a reader",
        [&] {
@@ -331,17 +332,11 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
   check(targets);
 }
 
-// Cells that need the superuser: a device node made here, a link another
-// user planted in a sticky shared folder, an owner kept that is not the writer.
-TEST_F(OutputTargetsTest, DevicesMadeHereForeignLinksAndOwnersNeedTheSuperuser) {
-  if (!runningAsSuperuser()) GTEST_SKIP() << "needs the superuser (mknod, chown to nobody, a link owned by nobody)";
+// Cells that need the superuser: a link another user planted in a sticky
+// shared folder, an owner kept that is not the writer.
+TEST_F(OutputTargetsTest, ForeignLinksAndOwnersNeedTheSuperuser) {
+  if (!runningAsSuperuser()) GTEST_SKIP() << "needs the superuser (chown to nobody, a link owned by nobody)";
   const std::vector<Target> targets = {
-      {"character device made here",
-       [&] {
-         ::mknod(path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
-         return path("null");
-       },
-       Outcome::WrittenThrough, Outcome::Refused, "", ""},
       {"someone else's file",
        [&] {
          regularFile("theirs.png", 0604);
@@ -377,6 +372,33 @@ TEST_F(OutputTargetsTest, DevicesMadeHereForeignLinksAndOwnersNeedTheSuperuser) 
        Outcome::Written, Outcome::Refused, "", ""},
   };
   check(targets);
+}
+
+// Standard output named as a file: the picture follows the report down the pipe.
+TEST(PlotToStandardOutput, GoesDownThePipeAfterTheReport) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::alarm(20);
+    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--format", "csv", "--plot", "/dev/stdout", nullptr);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::size_t picture = bytes.find(kPng);
+  ASSERT_NE(picture, std::string::npos);
+  EXPECT_GT(picture, 0u);  // the report came first
+  EXPECT_NE(bytes.find("IEND", picture), std::string::npos);
 }
 
 }  // namespace
