@@ -234,7 +234,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::openForWriting(const std::string& p
     if (!isDirectory(directory)) fail(FileError::PathNotFound);
     // A new file: created as the user's defaults (umask) say.
     auto temporary = std::make_unique<TemporaryFile>();
-    if (const int error = temporary->create(directory, 0666); error != 0) failErrno(error);
+    if (const int createError = temporary->create(directory, 0666); createError != 0) failErrno(createError);
     clearLeftovers(directory);
     return std::make_unique<ReplacingOutputFile>(std::move(temporary), target);
   }
