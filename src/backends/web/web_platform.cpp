@@ -79,9 +79,9 @@ const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
   picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
   const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
   for (int row = 0; row < kShownHeight; ++row) {
-    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
+    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(pageRowAt(row, kShownHeight)) * rowBytes);
     std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
-              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+              picture_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
   }
   return picture_;
 }
