@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
 
 namespace sarvelina {
 
