@@ -52,7 +52,7 @@ class RowScan {
     int x = before;
 #if defined(__SSE2__)
     for (; x >= 16; x -= 16)
-      if (const unsigned hits = blockedLanes(x - 16); hits != 0) return x - 16 + std::bit_width(hits) - 1;
+      if (const unsigned hits = blockedLanes(x - 16); hits != 0) return x - 16 + static_cast<int>(std::bit_width(hits)) - 1;
     if (x > 0 && before >= 16) {
       // The rest lies in the first sixteen pixels: one overlapping look.
       const unsigned hits = blockedLanes(0) & ((1u << x) - 1);
