@@ -197,13 +197,10 @@ void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& 
     const std::uint32_t rgb = colourRgb(page_->palette()[v]);
     colours[v] = SDL_MapRGB(surface.format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
-  const bool everyRow = !shownValid_ || colours != scaledColours_;
-  const std::uint8_t* const page = page_->pixels().data();
-  const auto changed = [&](int row) {
-    const std::size_t at = static_cast<std::size_t>(row) * kPageWidth;
-    return everyRow || std::memcmp(page + at, scaledPage_.data() + at, kPageWidth) != 0;
-  };
-  // Bands of shown rows whose page rows changed; a page row shown on
+  // The page says which of its bands changed since the version shown.
+  const std::uint32_t changedBands = shownValid_ ? page_->changedBands(shownVersion_) : PageRecord::kEveryBand;
+  const auto changed = [&](int pageRow) { return ((changedBands >> (pageRow / kCellSize)) & 1u) != 0; };
+  // Runs of shown rows whose page rows changed; a page row shown on
   // several rows is scaled once.
   int y = 0;
   while (y < view_.h) {
@@ -221,8 +218,6 @@ void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& 
     bands.push_back(SDL_Rect{view_.x, view_.y + y, view_.w, end - y});
     y = end;
   }
-  std::memcpy(scaledPage_.data(), page, scaledPage_.size());
-  scaledColours_ = colours;
 }
 
 // ---- Display ----
