@@ -117,7 +117,7 @@ void writeIcon(const Symbol& symbol, int size, const std::string& path) {
   const SquareFit fit = fitSquare(symbol);
   const double unit = fit.side / size;
   std::vector<std::uint8_t> shades;
-  shades.reserve(static_cast<std::size_t>(size) * size);
+  shades.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i)
       shades.push_back(static_cast<std::uint8_t>(

@@ -171,7 +171,7 @@ template <typename Pixel>
 void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours) {
   const std::uint8_t* const page = page_->pixels().data();
   const std::size_t rowBytes = static_cast<std::size_t>(view_.w) * sizeof(Pixel);
-  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * surface.pitch +
+  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * static_cast<std::size_t>(surface.pitch) +
               static_cast<std::size_t>(view_.x) * sizeof(Pixel);
   for (int row = from; row < to; ++row, out += surface.pitch) {
     const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
