@@ -5,6 +5,8 @@
 # prints the one apt-get line that is needed.
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
+# WERROR=ON makes every compiler warning an error (.ci/run sets it).
+WERROR   ?= OFF
 # Extra CMake options for every configure, e.g. a distributor's addresses:
 #   make package CMAKE_OPTIONS='-DSARVELINA_HOMEPAGE=https://…'
 CMAKE_OPTIONS ?=
@@ -53,10 +55,10 @@ deps: deps-test
 # The tests and benchmarks are built where their packages are; `make test`
 # asks for them, so that a build first configured by `make run` gains them.
 configure: deps-run
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSARVELINA_WERROR=$(WERROR) $(CMAKE_OPTIONS) >/dev/null
 configure-test: deps-test
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSARVELINA_TESTS=ON -DSARVELINA_BENCH=ON \
-	  $(CMAKE_OPTIONS) >/dev/null
+	  -DSARVELINA_WERROR=$(WERROR) $(CMAKE_OPTIONS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
