@@ -109,6 +109,8 @@ TEST(ScriptParse, ErrorsSayWhereAndWhy) {
       {"{snap ../x}", "bad snapshot name"},
       {"{snap  x}", "bad snapshot name \" x\""},
       {"{snap \xC3\xB3}", "bad snapshot name"},
+      {"{snap " + std::string(252, 'n') + "}", "snapshot name of 252 bytes: a file name holds at most 255 bytes with its \".png\""},
+      {"{text " + std::string(252, 'n') + "}", "text name of 252 bytes"},
       {"ab\ncd{X}", "line 2, column 3: unknown key name {X}"},
       {"{", "line 1, column 1: \"{\" without its \"}\""},
       {"ab{Enter", "line 1, column 3: \"{\" without its \"}\""},
