@@ -171,7 +171,11 @@ void run(const Arguments& a, const SolveServices& services) {
     report->sweepEnd();
   }
   out.flush();
-  if (plot) plot->write(*a.plot, services.writePicture);
+  if (plot) {
+    plot->write(*a.plot, [&](const Canvas& page, const std::string& path) {
+      services.writeFile(services.encodePicture(page), path);
+    });
+  }
 }
 
 }  // namespace
