@@ -158,7 +158,9 @@ void addTogether(Steps& s, const Frequencies& f) {
   for (const auto& [name, pole] : {std::pair{"fL1", &f.fL1}, std::pair{"fL2", &f.fL2}, std::pair{"fCE", &f.fCE}}) {
     if (pole->defined) poles.emplace_back(name, pole->value);
   }
-  if (poles.size() == 1) {
+  if (!f.fL) {
+    s.add("fL", "fL", {op("fL1, fL2, fCE")}, f.fL, "Hz");
+  } else if (poles.size() == 1) {
     s.add("fL", "fL", {sym(poles[0].first, poles[0].second)}, f.fL, "Hz");
   } else if (poles.size() == 2) {
     const auto [a, fa] = poles[0];

@@ -230,7 +230,7 @@ class TextReport : public Report {
 
   void figureLine(const LessonStep& step) {
     out_ << "  ";
-    writePadded(out_, step.name, 6);
+    writePadded(out_, step.name + " ", 6);
     out_ << "= ";
     // A step named by its own formula ("ICQ × rd") says it once, and
     // numbers that are the result already ("ICQ = 1.2E-03") are not repeated.

@@ -22,12 +22,21 @@ import subprocess
 import sys
 import tempfile
 
+import jsonschema
+
 SOLVE, SCRIPT, SOURCE = sys.argv[1:4]
 NAMES = ["R1", "R2", "RC", "RE", "RL", "HFE", "VCC", "VS", "C1", "C2"]
 DEFAULTS = ["50000", "5000", "5000", "300", "5000", "200", "12", ".025", "47", "47"]
 GOLDEN = {"defaults": [], "saturated": ["--set", "R2=10500"], "cutoff": ["--set", "R2=1000"],
           "nonphysical": ["--set", "RE=-100"]}
 failures = []
+with open(os.path.join(SOURCE, "docs/solve-schema.json"), encoding="utf-8") as f:
+    SCHEMA = jsonschema.Draft202012Validator(json.load(f))
+
+
+def check_schema(data, what):
+    errors = [f"{'/'.join(map(str, e.path))}: {e.message}" for e in SCHEMA.iter_errors(data)]
+    check(not errors, f"{what} against docs/solve-schema.json: {errors[:3]}")
 
 
 def check(condition, what):
@@ -77,6 +86,7 @@ def compare_with_screens(values, solution_text, graph_text):
     if run.returncode != 0:
         return
     data = json.loads(run.stdout)
+    check_schema(data, values)
     steps = {step["name"]: step["text"].strip() for step in data["steps"]}
     shown = dict(re.findall(r"(ICQ|VCEQ|VTH|RTH|rd|ic|vce)= ?(\S+)", solution_text))
     check(len(shown) == 7, f"{values}: the solution screen shows {shown}")
@@ -151,6 +161,9 @@ def main():
     check(data["bypassed"]["clips"] is False and data["bypassed"]["first_side"] == "cut-off", "clipping verdict")
     check(data["steps"][2]["unit"] == "A" and data["bypassed"]["vo"]["unit"] == "mV", "units")
     check_json_figures(data)
+    for arguments in ([], *GOLDEN.values(), ["--set", "C1=0", "--ce", "10", "--no-load", "--rs", "600"],
+                      ["--sweep", "R2=1000:20000:30"], ["--sweep", "RL=-1000:1000:3"], ["--set", "RL=0"]):
+        check_schema(json.loads(solve("--format", "json", *arguments).stdout), arguments)
     swept = json.loads(solve("--format", "json", "--sweep", "R2=1000:20000:50").stdout)
     check(len(swept["rows"]) == 50, "JSON sweep rows")
     check(swept["sweep"] == {"name": "R2", "unit": "Ohms", "from": swept["sweep"]["from"], "to": swept["sweep"]["to"],
