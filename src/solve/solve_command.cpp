@@ -202,7 +202,11 @@ void runSweep(const SweepSpec& sweep, CircuitValues values, const LessonOptions&
 }
 
 void run(const Arguments& a, const SolveServices& services) {
-  CircuitValues values = a.circuit ? readCircuitFile(services.files, *a.circuit) : defaultCircuit();
+  std::vector<std::string> warnings;
+  CircuitValues values =
+      a.circuit ? readCircuitFile(services.files, *a.circuit, &warnings, a.language == Language::English) : defaultCircuit();
+  // The figures stay as the page would have them; the user hears what it read.
+  for (const std::string& warning : warnings) std::cerr << "sarvelina-solve: " << warning << '\n';
   for (const std::string& setting : a.settings) applySetting(values, setting);
 
   OutputSink out(stdout);
