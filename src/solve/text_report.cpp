@@ -37,7 +37,7 @@ struct Words {
   std::string_view undefined;
   std::string_view betaSpread, to;
   std::string_view icqChange, stiffRule, holds, doesNotHold;
-  std::string_view sweepOf, from, values, linear, geometric;
+  std::string_view sweepOf, from, until, values, linear, geometric;
   std::string_view regionColumn, swingColumn, limitColumn, clipsColumn, yes, no;
 };
 
@@ -62,7 +62,7 @@ constexpr Words kSpanish = {
     "sin definir",
     "Dispersión de β", "a",
     "Cambio de ICQ", "Divisor firme", "se cumple", "no se cumple",
-    "Barrido de", "desde", "valores", "lineal", "geométrico",
+    "Barrido de", "desde", "hasta", "valores", "lineal", "geométrico",
     "región", "excursión", "límite", "recorta", "sí", "no",
 };
 constexpr Words kEnglish = {
@@ -86,7 +86,7 @@ constexpr Words kEnglish = {
     "undefined",
     "β spread", "to",
     "Change of ICQ", "Stiff divider", "holds", "does not hold",
-    "Sweep of", "from", "values", "linear", "geometric",
+    "Sweep of", "from", "to", "values", "linear", "geometric",
     "region", "swing", "limit", "clips", "yes", "no",
 };
 
@@ -161,7 +161,7 @@ class TextReport : public Report {
 
   void sweepStart(const SweepSpec& sweep, const CircuitValues&, const LessonOptions&) override {
     out_ << w_.sweepOf << ' ' << sweep.input->name << ' ' << w_.from << ' ' << withUnit(sweep.from, sweep.input->unit)
-         << ' ' << w_.to << ' ' << withUnit(sweep.to, sweep.input->unit) << ": " << std::to_string(sweep.steps) << ' '
+         << ' ' << w_.until << ' ' << withUnit(sweep.to, sweep.input->unit) << ": " << std::to_string(sweep.steps) << ' '
          << w_.values << " (" << (sweep.geometric ? w_.geometric : w_.linear) << ")\n\n";
     for (const std::string_view heading :
          {sweep.input->name, std::string_view("ICQ"), std::string_view("VCEQ"), std::string_view("vce"),
