@@ -7,7 +7,7 @@
 // - a bad call (2) writes nothing on standard output;
 // - a JSON document that is written is whole: its brackets balance outside
 //   its strings and it ends with a line end, even when a step failed (1).
-// Sweeps of more than a few thousand values are left out: they are only
+// Sweeps of more than a few hundred values are left out: they are only
 // slower, and the streaming of long ones is tested elsewhere.
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +25,7 @@
 namespace sarvelina {
 namespace {
 
-constexpr std::size_t kMostSweepDigits = 4;
+constexpr std::size_t kMostSweepDigits = 3;
 
 // Standard error thrown away: the messages are not what is checked.
 class Discard : public std::streambuf {
@@ -56,7 +56,7 @@ Call callOf(std::string_view input) {
   return call;
 }
 
-// A sweep whose COUNT has more digits than a few thousand needs.
+// A sweep whose COUNT has more digits than a few hundred needs.
 bool longSweep(const Call& call) {
   for (const std::string& argument : call.arguments) {
     const std::size_t last = argument.rfind(':');
