@@ -31,7 +31,7 @@ struct Words {
   std::string_view smallSignal;
   std::string_view bypassed, unbypassed;
   std::string_view peak;
-  std::string_view clipsAt, doesNotClipAt, firstSide, otherSide;
+  std::string_view clipping, clipsAt, doesNotClipAt, firstSide, otherSide;
   std::string_view sideSaturation, sideCutOff;
   std::string_view low, lowNote, lowCENote;
   std::string_view undefined;
@@ -56,6 +56,7 @@ constexpr Words kSpanish = {
     "Con RE desacoplado (el circuito del esquema de alterna, el de la recta de carga dinámica)",
     "Con RE sin desacoplar (el circuito completo tal como está dibujado, sin condensador de emisor)",
     "vb y vo en mV de pico",
+    "Recorte: la mayor excursión sin distorsión es el menor de los dos lados",
     "recorta con VS =", "no recorta con VS =", "recorta primero por", "el otro lado:",
     "saturación", "corte",
     "Respuesta en baja frecuencia", "C en uf; los polos de C1 y C2 no interactúan",
@@ -80,6 +81,7 @@ constexpr Words kEnglish = {
     "With RE bypassed (the AC-equivalent screen's circuit, the dynamic load line's)",
     "With RE unbypassed (the complete circuit as drawn, which has no emitter capacitor)",
     "vb and vo in mV peak",
+    "Clipping: the largest undistorted swing is the smaller of the two sides",
     "clips at VS =", "does not clip at VS =", "clips first at", "the other side:",
     "saturation", "cut-off",
     "Low-frequency response", "C in uf; the poles of C1 and C2 do not interact",
@@ -279,6 +281,7 @@ class TextReport : public Report {
     const Clipping& c = bypassed ? l.clipping : l.clippingUnbypassed;
     out_ << '\n' << (bypassed ? w_.bypassed : w_.unbypassed) << "; " << w_.peak << '\n';
     for (const LessonStep& step : lessonSteps(stage, bypassed ? LessonGroup::Bypassed : LessonGroup::Unbypassed)) {
+      if (step.key == "saturation_side") out_ << '\n' << w_.clipping << '\n';
       figureLine(step);
       if (step.key == "output" && c.output) verdict(stage, c);
     }
