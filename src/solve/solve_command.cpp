@@ -229,7 +229,11 @@ void run(const Arguments& a, const SolveServices& services) {
     runSweep(*a.sweep, values, a.lesson, *report, plot, out);
   }
   out.flush();
-  if (plot) plot->write(*a.plot, services.writePicture);
+  if (plot) {
+    plot->write(*a.plot, [&](const Canvas& page, const std::string& path) {
+      services.writeFile(services.encodePicture(page), path);
+    });
+  }
 }
 
 // The help on standard output; a write the system refuses is an output failure.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "present/canvas.h"
@@ -12,11 +13,13 @@
 namespace sarvelina::solve {
 
 // What the command reaches outside itself, given by its main: the disk the
-// circuit file is read from, and the writer of the picture (which throws
-// std::exception when it cannot write).
+// circuit file is read from, the encoder of the picture's page, and the
+// writer of every file the command makes (which throws std::exception,
+// naming the file, when it cannot write).
 struct SolveServices {
   FileSystem& files;
-  std::function<void(const Canvas& page, const std::string& path)> writePicture;
+  std::function<std::string(const Canvas& page)> encodePicture;
+  std::function<void(std::string_view bytes, const std::string& path)> writeFile;
 };
 
 int solveMain(int argc, char** argv, const SolveServices& services);
