@@ -116,7 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* memory = open_memstream(&written, &length);
   std::FILE* const standardOutput = stdout;
   stdout = memory;
-  const solve::SolveServices services{files, [](const Canvas&, const std::string&) {}};
+  // The picture is drawn but neither encoded nor written.
+  const solve::SolveServices services{files, [](const Canvas&) { return std::string(); },
+                                      [](std::string_view, const std::string&) {}};
   const int status = solve::solveMain(static_cast<int>(arguments.size()), argv.data(), services);
   stdout = standardOutput;
   std::fclose(memory);
