@@ -1,12 +1,14 @@
 // sarvelina-solve: the circuit's solution worked out as text, JSON or CSV,
-// on the disk's circuit files, with its picture written as the runner's
-// snapshots are.
+// on the disk's circuit files; its page-style picture written as the
+// runner's snapshots are, its other pictures drawn by cairo.
+#include "backends/cairo/cairo_renderer.h"
 #include "backends/headless/snapshot.h"
 #include "backends/posix/posix_file_system.h"
 #include "solve/solve_command.h"
 
 int main(int argc, char** argv) {
   sarvelina::PosixFileSystem files;
-  const sarvelina::solve::SolveServices services{files, sarvelina::writeSnapshot};
+  const sarvelina::solve::SolveServices services{
+      files, sarvelina::writeSnapshot, {sarvelina::renderPng, sarvelina::renderPdf}};
   return sarvelina::solve::solveMain(argc, argv, services);
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "plot/layout.h"
 #include "solve/circuit_inputs.h"
+#include "solve/load_line_figure.h"
 #include "solve/output_sink.h"
 #include "solve/report.h"
 #include "solve/sweep.h"
@@ -23,7 +25,8 @@ constexpr int kOutputFailed = 3;
 
 constexpr std::string_view kHelp =
     R"(usage: sarvelina-solve [CIRCUIT] [--set NAME=NUMBER]... [--format text|json|csv]
-                       [--lang es|en] [--sweep NAME=FROM:TO:STEPS[:log]] [--plot FILE.png]
+                       [--lang es|en] [--sweep NAME=FROM:TO:STEPS[:log]]
+                       [--plot FILE.png|.svg|.pdf] [--plot-style slide|pagina] [--size WxH]
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
@@ -38,15 +41,22 @@ symmetric output swing.
                      prompts read it
   --format FORMAT    text (the default), json or csv
   --lang LANG        es (Spanish, the default) or en, for the text format
+                     and the pictures
   --sweep NAME=FROM:TO:STEPS[:log]
                      STEPS values of NAME from FROM to TO, both included, in
                      equal steps (or equal ratios with log); one row each
                      with ICQ, VCEQ, vce, ic, the region and the swing
                      (in JSON, "rows" after the first value's values,
                      steps, region and swing)
-  --plot FILE.png    a picture of the circuit (or of every sweep step) on
-                     the load-line graph: the static and dynamic lines, the
-                     quiescent points joined as a trail, and the scale
+  --plot FILE        the load lines of the circuit (or of every sweep
+                     value) with the Q points, axes fitted to them, as PNG,
+                     SVG or PDF by the name's extension; a sweep adds ICQ
+                     and VCEQ against the swept value, the regions shaded.
+                     Its texts follow --lang
+  --plot-style STYLE slide (the default) or pagina: the picture as the
+                     program's own 640 x 200 load-line screen (PNG only)
+  --size WxH         the picture's size: pixels for PNG and SVG (1600x1000
+                     by default), points for PDF (800x500)
   --help             this text
 
 Exit status:
@@ -73,6 +83,8 @@ struct Arguments {
   Language language = Language::Spanish;
   std::optional<SweepSpec> sweep;
   std::optional<std::string> plot;
+  bool pagePlot = false;
+  std::optional<PictureSize> size;
   bool help = false;
 };
 
@@ -110,11 +122,31 @@ Arguments parseArguments(int argc, char** argv) {
       a.sweep = parseSweep(value());
     } else if (argument == "--plot") {
       a.plot = value();
+    } else if (argument == "--plot-style") {
+      const std::string style = value();
+      if (style == "slide") a.pagePlot = false;
+      else if (style == "pagina") a.pagePlot = true;
+      else throw UsageError("--plot-style " + style + ": the styles are slide and pagina");
+    } else if (argument == "--size") {
+      a.size = parsePictureSize(value());
     } else {
       throw UsageError("unknown option " + argument);
     }
   }
+  if (a.plot && a.pagePlot && pictureFormatOf("--plot", *a.plot) != PictureFormat::Png) {
+    throw UsageError("--plot-style pagina draws PNG pictures only");
+  }
+  if (a.plot) pictureFormatOf("--plot", *a.plot);
   return a;
+}
+
+// A picture of the figure alone, at the size asked or the format's own.
+void writeFigure(const plot::Figure& figure, const std::string& path, const Arguments& a,
+                 const SolveServices& services) {
+  const PictureFormat format = pictureFormatOf("--plot", path);
+  const PictureSize size = a.size ? *a.size : defaultPictureSize(format);
+  const plot::Scene scene = plot::figureScene(figure, size.width, size.height);
+  writePictureFile(services.files, path, pictureBytes({&scene, 1}, format, services.renderers));
 }
 
 std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
@@ -151,12 +183,15 @@ void run(const Arguments& a, const SolveServices& services) {
   OutputSink out(stdout);
   const std::unique_ptr<Report> report = makeReport(a, out);
   std::optional<SweepPlot> plot;
-  if (a.plot) plot.emplace(services.files);
+  if (a.plot && a.pagePlot) plot.emplace(services.files);
+  std::optional<PictureRows> rows;
+  if (a.plot && !a.pagePlot) rows.emplace(a.sweep ? a.sweep->steps : 1);
 
   if (!a.sweep) {
     const Solution solution = solveCircuit(values);
     report->solution(solution);
     if (plot) plot->add(solution);
+    if (rows) rows->add(solution);
   } else {
     const SweepSpec& sweep = *a.sweep;
     checkSweep(sweep, values);
@@ -167,11 +202,15 @@ void run(const Arguments& a, const SolveServices& services) {
       const Solution row = solveCircuit(values);
       report->sweepRow(sweep, row);
       if (plot) plot->add(row);
+      if (rows) rows->add(row);
     }
     report->sweepEnd();
   }
   out.flush();
   if (plot) plot->write(*a.plot, services.writePicture);
+  if (rows) {
+    writeFigure(loadLineFigure(rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a, services);
+  }
 }
 
 }  // namespace
