@@ -51,7 +51,7 @@ Axis logarithmicAxis(std::string title, double low, double high) {
   return axis;
 }
 
-std::vector<double> axisTicks(const Axis& axis) {
+std::vector<double> axisTicks(const Axis& axis, const int most) {
   std::vector<double> ticks;
   if (axis.logarithmic) {
     const bool inside = labelsInsideDecades(axis);
@@ -64,7 +64,7 @@ std::vector<double> axisTicks(const Axis& axis) {
     }
     return ticks;
   }
-  const double step = stepOf(axis);
+  const double step = stepOf(axis, most);
   const double first = std::ceil(axis.min / step - 1e-9);
   const double last = std::floor(axis.max / step + 1e-9);
   for (double i = first; i <= last; ++i) {
@@ -74,9 +74,9 @@ std::vector<double> axisTicks(const Axis& axis) {
   return ticks;
 }
 
-std::string tickText(const Axis& axis, const double value) {
+std::string tickText(const Axis& axis, const double value, const int most) {
   if (value == 0) return "0";
-  const double step = axis.logarithmic ? value : stepOf(axis);
+  const double step = axis.logarithmic ? value : stepOf(axis, most);
   const int decimals = step > 0 ? std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))) : 0;
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);

@@ -16,10 +16,11 @@ Axis fittedAxis(std::string title, double low, double high, int ticks = 8);
 // Decades from the one below `low` to the one above `high`.
 Axis logarithmicAxis(std::string title, double low, double high);
 
-// The tick values inside the axis, in order.
-std::vector<double> axisTicks(const Axis& axis);
+// The tick values inside the axis, in order, at most `most` intervals apart
+// on a linear axis.
+std::vector<double> axisTicks(const Axis& axis, int most = 8);
 // "0", "0.5", "2.5", "1000": as many decimals as the axis's step needs.
-std::string tickText(const Axis& axis, double value);
+std::string tickText(const Axis& axis, double value, int most = 8);
 
 // One axis onto a stretch of the page (`from` at min, `to` at max).
 class AxisMap {

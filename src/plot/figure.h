@@ -17,7 +17,7 @@ struct DataPoint {
 };
 
 enum class LineStyle { Solid, Dashed, Dotted };
-enum class MarkShape { Disc, Ring };
+enum class MarkShape { Disc, Ring, None };  // None: the label alone, beside the point
 
 struct Series {
   std::vector<DataPoint> points;  // a polyline; NaN starts a new piece

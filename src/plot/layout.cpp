@@ -111,6 +111,14 @@ std::vector<Rect> panelCells(const Figure& figure, Rect page, const Sizes& s) {
   return cells;
 }
 
+// As many ticks as leave each label room: a linear axis gets at most eight
+// intervals, fewer on a short one.
+int tickRoom(double length, double label) { return std::clamp(static_cast<int>(length / label), 2, 8); }
+int xTickCount(const Panel& panel, Rect area, const Sizes& s) {
+  return tickRoom(area.width, std::max(widestTick(panel.x, s.tick) * 1.8, s.tick * 3));
+}
+int yTickCount(Rect area, const Sizes& s) { return tickRoom(area.height, s.tick * 2.2); }
+
 PanelMap mapOf(const Panel& panel, Rect area) {
   return {area, AxisMap(panel.x, area.x, area.right()), AxisMap(panel.y, area.bottom(), area.y)};
 }
@@ -145,11 +153,11 @@ void drawBands(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& s
 
 void drawGrid(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& scene) {
   const Rect a = map.area;
-  for (const double t : axisTicks(panel.x)) {
+  for (const double t : axisTicks(panel.x, xTickCount(panel, a, s))) {
     const double x = map.x(t);
     scene.items.push_back(segment({x, a.y}, {x, a.bottom()}, kGrid, s.unit * 1.2));
   }
-  for (const double t : axisTicks(panel.y)) {
+  for (const double t : axisTicks(panel.y, yTickCount(a, s))) {
     const double y = map.y(t);
     scene.items.push_back(segment({a.x, y}, {a.right(), y}, kGrid, s.unit * 1.2));
   }
@@ -186,35 +194,42 @@ void drawMarks(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& s
   for (const Mark& mark : panel.marks) {
     const Vec p = map(mark.at);
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !a.contains(p)) continue;
-    Circle c;
-    c.centre = p;
-    c.radius = s.mark;
-    c.width = s.unit * 2.5;
-    c.stroke = mark.colour;
-    c.fill = mark.shape == MarkShape::Disc ? mark.colour : kWhite;
-    scene.items.push_back(c);
+    if (mark.shape != MarkShape::None) {
+      Circle c;
+      c.centre = p;
+      c.radius = s.mark;
+      c.width = s.unit * 2.5;
+      c.stroke = mark.colour;
+      c.fill = mark.shape == MarkShape::Disc ? mark.colour : kWhite;
+      scene.items.push_back(c);
+    }
     if (mark.label.empty()) continue;
     const double width = textWidth(mark.label, s.label);
-    const double gap = s.mark * 1.3;
+    const double gap = mark.shape == MarkShape::None ? s.unit * 5 : s.mark * 1.3;
     const bool left = p.x + gap + width > a.right() - s.unit * 4;
     const bool below = p.y - gap - s.label < a.y;
     const Vec at{left ? p.x - gap : p.x + gap, below ? p.y + gap + s.label * 0.8 : p.y - gap};
-    scene.items.push_back(text(at, mark.label, s.label, left ? Anchor::End : Anchor::Start));
+    const Colour ink = mark.shape == MarkShape::None ? mark.colour : kInk;
+    scene.items.push_back(text(at, mark.label, s.label, left ? Anchor::End : Anchor::Start, ink));
   }
 }
 
 void drawAxes(const Panel& panel, const PanelMap& map, Rect cell, const Sizes& s, Scene& scene) {
   const Rect a = map.area;
   scene.items.push_back(box(a, std::nullopt, kFrame, s.unit * 1.6));
-  for (const double t : axisTicks(panel.x)) {
+  const int xCount = xTickCount(panel, a, s);
+  for (const double t : axisTicks(panel.x, xCount)) {
     const double x = map.x(t);
     scene.items.push_back(segment({x, a.bottom()}, {x, a.bottom() + s.unit * 6}, kFrame, s.unit * 1.6));
-    scene.items.push_back(text({x, a.bottom() + s.unit * 6 + s.tick * 1.05}, tickText(panel.x, t), s.tick, Anchor::Middle));
+    scene.items.push_back(
+        text({x, a.bottom() + s.unit * 6 + s.tick * 1.05}, tickText(panel.x, t, xCount), s.tick, Anchor::Middle));
   }
-  for (const double t : axisTicks(panel.y)) {
+  const int yCount = yTickCount(a, s);
+  for (const double t : axisTicks(panel.y, yCount)) {
     const double y = map.y(t);
     scene.items.push_back(segment({a.x - s.unit * 6, y}, {a.x, y}, kFrame, s.unit * 1.6));
-    scene.items.push_back(text({a.x - s.unit * 6 - s.tick * 0.3, y + s.tick * 0.36}, tickText(panel.y, t), s.tick, Anchor::End));
+    scene.items.push_back(
+        text({a.x - s.unit * 6 - s.tick * 0.3, y + s.tick * 0.36}, tickText(panel.y, t, yCount), s.tick, Anchor::End));
   }
   scene.items.push_back(text({a.x + a.width / 2, cell.bottom() - s.axisTitle * 0.45}, panel.x.title, s.axisTitle, Anchor::Middle));
   Text y = text({cell.x + s.axisTitle * 0.95, a.y + a.height / 2}, panel.y.title, s.axisTitle, Anchor::Middle);

@@ -23,6 +23,20 @@ constexpr PictureWords kSpanish = {
     "n.º",
     "región",
     "color: del primer valor (azul) al último (rojo)",
+    "Formas de onda para",
+    "de pico",
+    "Entrada",
+    "RE puenteada",
+    "RE sin puentear",
+    "t / T (periodos)",
+    "sin distorsión",
+    "recortada",
+    "fuera de la región activa: el transistor no amplifica",
+    "Respuesta en frecuencia (bajas frecuencias)",
+    "f (Hz)",
+    "|Av| (dB)",
+    "banda media",
+    "punto de −3 dB",
 };
 
 constexpr PictureWords kEnglish = {
@@ -44,6 +58,20 @@ constexpr PictureWords kEnglish = {
     "no.",
     "region",
     "colour: from the first value (blue) to the last (red)",
+    "Waveforms for",
+    "peak",
+    "Input",
+    "RE bypassed",
+    "RE unbypassed",
+    "t / T (periods)",
+    "undistorted",
+    "clipped",
+    "outside the active region: the transistor does not amplify",
+    "Frequency response (low frequencies)",
+    "f (Hz)",
+    "|Av| (dB)",
+    "mid-band",
+    "−3 dB point",
 };
 
 }  // namespace

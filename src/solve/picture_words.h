@@ -16,6 +16,10 @@ struct PictureWords {
   std::string_view from, to, values, logarithmic;
   std::string_view quiescentCurrents, quiescentVoltages, point, region;
   std::string_view firstToLast;
+  // The waveforms.
+  std::string_view waveTitle, peak, input, bypassed, unbypassed, periods, undistorted, clipped, noAmplification;
+  // The frequency response.
+  std::string_view bodeTitle, frequency, gain, midBand, lowerCutoff;
 };
 
 const PictureWords& pictureWords(Language language);

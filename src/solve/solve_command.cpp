@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "plot/layout.h"
+#include "solve/bode_figure.h"
 #include "solve/circuit_inputs.h"
+#include "solve/lesson.h"
 #include "solve/load_line_figure.h"
+#include "solve/wave_figure.h"
+#include "solve/worksheet.h"
 #include "solve/output_sink.h"
 #include "solve/report.h"
 #include "solve/sweep.h"
@@ -27,6 +31,7 @@ constexpr std::string_view kHelp =
     R"(usage: sarvelina-solve [CIRCUIT] [--set NAME=NUMBER]... [--format text|json|csv]
                        [--lang es|en] [--sweep NAME=FROM:TO:STEPS[:log]]
                        [--plot FILE.png|.svg|.pdf] [--plot-style slide|pagina] [--size WxH]
+                       [--wave FILE] [--bode FILE] [--report FILE.pdf [--hide-answers]]
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
@@ -55,7 +60,20 @@ symmetric output swing.
                      Its texts follow --lang
   --plot-style STYLE slide (the default) or pagina: the picture as the
                      program's own 640 x 200 load-line screen (PNG only)
-  --size WxH         the picture's size: pixels for PNG and SVG (1600x1000
+  --wave FILE        two periods of vs(t), and of vce(t) and ic(t) with RE
+                     bypassed and unbypassed for the amplitude VS, clipped
+                     where the load line ends (saturation at vce = .2 V,
+                     cut-off at ic = 0), the undistorted swing shaded
+  --bode FILE        |Av| in dB from fL/100 to 100 fL, bypassed and
+                     unbypassed, with the mid-band gain, fL1, fL2 (fCE with
+                     --ce) and the -3 dB points; one circuit only, as --wave
+  --report FILE.pdf  an A4 worksheet: the complete circuit as the program
+                     draws it, the values, the whole derivation and lesson
+                     of the text report, the load lines, the waveforms and
+                     the frequency response; in the language of --lang
+  --hide-answers     the worksheet as a class sheet: the circuit and the
+                     values, and an empty box for each figure
+  --size WxH         the size of every picture: pixels for PNG and SVG (1600x1000
                      by default), points for PDF (800x500)
   --help             this text
 
@@ -85,6 +103,10 @@ struct Arguments {
   std::optional<std::string> plot;
   bool pagePlot = false;
   std::optional<PictureSize> size;
+  std::optional<std::string> wave;
+  std::optional<std::string> bode;
+  std::optional<std::string> worksheet;
+  bool hideAnswers = false;
   bool help = false;
 };
 
@@ -127,6 +149,19 @@ Arguments parseArguments(int argc, char** argv) {
       if (style == "slide") a.pagePlot = false;
       else if (style == "pagina") a.pagePlot = true;
       else throw UsageError("--plot-style " + style + ": the styles are slide and pagina");
+    } else if (argument == "--wave") {
+      a.wave = value();
+      pictureFormatOf("--wave", *a.wave);
+    } else if (argument == "--bode") {
+      a.bode = value();
+      pictureFormatOf("--bode", *a.bode);
+    } else if (argument == "--report") {
+      a.worksheet = value();
+      if (pictureFormatOf("--report", *a.worksheet) != PictureFormat::Pdf) {
+        throw UsageError("--report " + *a.worksheet + ": the worksheet is a PDF file (.pdf)");
+      }
+    } else if (argument == "--hide-answers") {
+      a.hideAnswers = true;
     } else if (argument == "--size") {
       a.size = parsePictureSize(value());
     } else {
@@ -137,13 +172,17 @@ Arguments parseArguments(int argc, char** argv) {
     throw UsageError("--plot-style pagina draws PNG pictures only");
   }
   if (a.plot) pictureFormatOf("--plot", *a.plot);
+  if (a.sweep && (a.wave || a.bode || a.worksheet)) {
+    throw UsageError("--wave, --bode and --report show one circuit, not a sweep");
+  }
+  if (a.hideAnswers && !a.worksheet) throw UsageError("--hide-answers is a choice of --report");
   return a;
 }
 
 // A picture of the figure alone, at the size asked or the format's own.
 void writeFigure(const plot::Figure& figure, const std::string& path, const Arguments& a,
                  const SolveServices& services) {
-  const PictureFormat format = pictureFormatOf("--plot", path);
+  const PictureFormat format = pictureFormatOf("", path);
   const PictureSize size = a.size ? *a.size : defaultPictureSize(format);
   const plot::Scene scene = plot::figureScene(figure, size.width, size.height);
   writePictureFile(services.files, path, pictureBytes({&scene, 1}, format, services.renderers));
@@ -185,6 +224,7 @@ void run(const Arguments& a, const SolveServices& services) {
   std::optional<SweepPlot> plot;
   if (a.plot && a.pagePlot) plot.emplace(services.files);
   std::optional<PictureRows> rows;
+  std::optional<Solution> single;
   if (a.plot && !a.pagePlot) rows.emplace(a.sweep ? a.sweep->steps : 1);
 
   if (!a.sweep) {
@@ -192,6 +232,7 @@ void run(const Arguments& a, const SolveServices& services) {
     report->solution(solution);
     if (plot) plot->add(solution);
     if (rows) rows->add(solution);
+    single = solution;
   } else {
     const SweepSpec& sweep = *a.sweep;
     checkSweep(sweep, values);
@@ -210,6 +251,16 @@ void run(const Arguments& a, const SolveServices& services) {
   if (plot) plot->write(*a.plot, services.writePicture);
   if (rows) {
     writeFigure(loadLineFigure(rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a, services);
+  }
+  if (single && (a.wave || a.bode || a.worksheet)) {
+    const Lesson lesson = computeLesson(*single, LessonOptions{});
+    if (a.wave) writeFigure(waveFigure(*single, lesson, a.language), *a.wave, a, services);
+    if (a.bode) writeFigure(bodeFigure(*single, lesson, a.language), *a.bode, a, services);
+    if (a.worksheet) {
+      const WorksheetRequest request{*single, lesson, a.language, a.hideAnswers, services.pagePalette};
+      const std::vector<plot::Scene> pages = worksheetPages(services.files, request);
+      writePictureFile(services.files, *a.worksheet, pictureBytes(pages, PictureFormat::Pdf, services.renderers));
+    }
   }
 }
 

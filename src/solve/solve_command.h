@@ -3,6 +3,8 @@
 // the picture could not be written.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +22,7 @@ struct SolveServices {
   FileSystem& files;
   std::function<void(const Canvas& page, const std::string& path)> writePicture;
   SceneRenderers renderers;
+  std::array<std::uint32_t, 16> pagePalette{};  // 0xRRGGBB of the page's colours, for the worksheet's circuit
 };
 
 int solveMain(int argc, char** argv, const SolveServices& services);
