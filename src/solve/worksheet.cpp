@@ -108,14 +108,14 @@ Scene blankPage() {
 }
 
 // The text report of the circuit, as sarvelina-solve prints it.
-std::string textReportOf(const Solution& solution, Language language) {
+std::string textReportOf(const Stage& stage, Language language) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* memory = open_memstream(&data, &size);
   if (memory == nullptr) throw OutputFailure("cannot keep the worksheet's text in memory");
   {
     OutputSink out(memory);
-    makeTextReport(out, language)->solution(solution);
+    makeTextReport(out, language)->solution(stage);
     out.flush();
   }
   std::fclose(memory);
@@ -313,7 +313,7 @@ std::vector<Scene> worksheetPages(FileSystem& files, const WorksheetRequest& r) 
     questionPages(pages, r.page, w);
     pages.push_back(drawingPage(w));
   } else {
-    linePages(pages, w.solution, reportLines(textReportOf(r.page, r.language)));
+    linePages(pages, w.solution, reportLines(textReportOf(Stage{r.page, r.lesson}, r.language)));
     pages.push_back(plotPage(w.plots, {{loadLineFigure({r.page}, nullptr, r.language), 365},
                                        {bodeFigure(r.page, r.lesson, r.language), 365}}));
     pages.push_back(plotPage(w.plots, {{waveFigure(r.page, r.lesson, r.language), 740}}));
