@@ -55,11 +55,11 @@ std::vector<double> axisTicks(const Axis& axis, const int most) {
   std::vector<double> ticks;
   if (axis.logarithmic) {
     const bool inside = labelsInsideDecades(axis);
-    for (double decade = axis.min; decade <= axis.max * (1 + 1e-9); decade *= 10) {
-      ticks.push_back(decade);
-      if (!inside) continue;
-      for (const double m : {2.0, 5.0}) {
-        if (decade * m <= axis.max * (1 + 1e-9)) ticks.push_back(decade * m);
+    const double top = axis.max * (1 + 1e-9);
+    const double bottom = axis.min * (1 - 1e-9);
+    for (double decade = std::pow(10.0, std::floor(std::log10(axis.min) + 1e-9)); decade <= top; decade *= 10) {
+      for (const double m : {1.0, 2.0, 5.0}) {
+        if ((m == 1.0 || inside) && decade * m >= bottom && decade * m <= top) ticks.push_back(decade * m);
       }
     }
     return ticks;
