@@ -13,9 +13,12 @@ namespace sarvelina {
 
 namespace {
 
+// JavaScript, not C++: left as written.
+// clang-format off
 EM_JS(void, pageStarted, (), { Module.page.started(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, pageWaitForRestart, (), { await Module.page.waitForRestart(); });
+// clang-format on
 
 WebPlatform* thePlatform = nullptr;
 
