@@ -27,6 +27,7 @@
 #include "backends/headless/scripted_platform.h"
 #include "backends/headless/snapshot.h"
 #include "backends/png/indexed_png.h"
+#include "backends/posix/file_writer.h"
 #include "backends/posix/posix_file_system.h"
 #include "backends/shared/page_view.h"
 #include "backends/shared/palette.h"
@@ -116,7 +117,7 @@ void writeIcon(const Symbol& symbol, int size, const std::string& path) {
   const SquareFit fit = fitSquare(symbol);
   const double unit = fit.side / size;
   std::vector<std::uint8_t> shades;
-  shades.reserve(static_cast<std::size_t>(size) * size);
+  shades.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i)
       shades.push_back(static_cast<std::uint8_t>(
@@ -129,7 +130,7 @@ void writeIcon(const Symbol& symbol, int size, const std::string& path) {
   for (int s = 0; s < kShades; ++s)
     image.palette[static_cast<std::size_t>(s)] =
         blend(colourRgb(symbol.ground), colourRgb(symbol.stroke), double(s) / (kShades - 1));
-  writeIndexedPng(image, "icon", path);
+  writeFile(path, encodeIndexedPng(image, "icon"), "icon");
 }
 
 std::string hex(std::uint32_t colour) {
@@ -196,7 +197,7 @@ void writeScreenshot(const std::string& snapshotPath, const std::string& path) {
   image.bitDepth = 4;
   image.indices = indices;
   image.palette = page.palette;
-  writeIndexedPng(image, "screenshot", path);
+  writeFile(path, encodeIndexedPng(image, "screenshot"), "screenshot");
 }
 
 int usage() {

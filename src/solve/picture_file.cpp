@@ -4,7 +4,6 @@
 #include <charconv>
 #include <exception>
 
-#include "entry/circuit_file.h"
 #include "plot/svg_writer.h"
 #include "solve/circuit_inputs.h"
 #include "solve/output_sink.h"
@@ -75,13 +74,11 @@ std::string pictureBytes(const std::span<const plot::Scene> pages, const Picture
   }
 }
 
-void writePictureFile(FileSystem& files, const std::string& path, const std::string_view bytes) {
+void writePictureFile(const FileWriter& writer, const std::string& path, const std::string_view bytes) {
   try {
-    const std::unique_ptr<OutputFile> file = files.openForWriting(path);
-    file->write(bytes);
-    file->commit();
-  } catch (const FileFailure& failure) {
-    throw OutputFailure("cannot write " + path + ": " + std::string(fileErrorMessage(failure.error)));
+    writer(bytes, path);
+  } catch (const std::exception& error) {
+    throw OutputFailure(error.what());
   }
 }
 

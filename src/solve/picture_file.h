@@ -1,6 +1,5 @@
 // Picture files: the format a name's extension asks for, the size, and the
-// bytes of the finished scenes written through the command's file system,
-// as the program saves its circuits.
+// bytes of the finished scenes handed to the program's file writer.
 #pragma once
 
 #include <functional>
@@ -9,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
 #include "plot/scene.h"
 
 namespace sarvelina::solve {
@@ -38,7 +36,11 @@ PictureSize defaultPictureSize(PictureFormat format);
 // The file's bytes: the first scene as PNG or SVG, every scene a PDF page;
 // throws OutputFailure when a renderer fails.
 std::string pictureBytes(std::span<const plot::Scene> pages, PictureFormat format, const SceneRenderers& renderers);
-// Writes the bytes as the whole new file; throws OutputFailure naming it.
-void writePictureFile(FileSystem& files, const std::string& path, std::string_view bytes);
+// The program's file writer: the bytes as the whole new file at the path;
+// throws std::exception naming the file when it cannot.
+using FileWriter = std::function<void(std::string_view bytes, const std::string& path)>;
+
+// Writes the bytes through the writer; throws OutputFailure.
+void writePictureFile(const FileWriter& writer, const std::string& path, std::string_view bytes);
 
 }  // namespace sarvelina::solve

@@ -10,6 +10,7 @@
 
 #include "backends/cairo/cairo_renderer.h"
 #include "backends/headless/snapshot.h"
+#include "backends/posix/file_writer.h"
 #include "backends/posix/posix_file_system.h"
 #include "backends/shared/palette.h"
 #include "plot/layout.h"
@@ -34,7 +35,11 @@ int solve(std::vector<std::string> arguments) {
   std::FILE* null = std::fopen("/dev/null", "w");
   ::dup2(::fileno(null), 1);
   PosixFileSystem files;
-  SolveServices services{files, writeSnapshot, {renderPng, renderPdf}, {}};
+  SolveServices services{files,
+                         encodeSnapshot,
+                         [](std::string_view bytes, const std::string& path) { writeFile(path, bytes, "picture"); },
+                         {renderPng, renderPdf},
+                         {}};
   for (int c = 0; c < 16; ++c) services.pagePalette[static_cast<std::size_t>(c)] = colourRgb(c);
   const int status = solveMain(static_cast<int>(argv.size()), argv.data(), services);
   std::fflush(stdout);

@@ -233,7 +233,7 @@ void writeFigure(const plot::Figure& figure, const std::string& path, const Argu
   const PictureFormat format = pictureFormatOf("", path);
   const PictureSize size = a.size ? *a.size : defaultPictureSize(format);
   const plot::Scene scene = plot::figureScene(figure, size.width, size.height);
-  writePictureFile(services.files, path, pictureBytes({&scene, 1}, format, services.renderers));
+  writePictureFile(services.writeFile, path, pictureBytes({&scene, 1}, format, services.renderers));
 }
 
 std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
@@ -308,7 +308,11 @@ void run(const Arguments& a, const SolveServices& services) {
     runSweep(*a.sweep, values, a.lesson, *report, pictures, out);
   }
   out.flush();
-  if (pictures.page) pictures.page->write(*a.plot, services.writePicture);
+  if (pictures.page) {
+    pictures.page->write(*a.plot, [&](const Canvas& drawn, const std::string& path) {
+      services.writeFile(services.encodePicture(drawn), path);
+    });
+  }
   if (pictures.rows) {
     writeFigure(loadLineFigure(pictures.rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a,
                 services);
@@ -321,7 +325,7 @@ void run(const Arguments& a, const SolveServices& services) {
   if (a.worksheet) {
     const WorksheetRequest request{page, lesson, a.language, a.hideAnswers, services.pagePalette};
     const std::vector<plot::Scene> pages = worksheetPages(services.files, request);
-    writePictureFile(services.files, *a.worksheet, pictureBytes(pages, PictureFormat::Pdf, services.renderers));
+    writePictureFile(services.writeFile, *a.worksheet, pictureBytes(pages, PictureFormat::Pdf, services.renderers));
   }
 }
 

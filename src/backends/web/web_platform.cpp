@@ -53,10 +53,15 @@ WebPlatform::WebPlatform(FileSystem& files)
 void WebPlatform::present(const Canvas& page) {
   if (drawn_ && page.version() == drawnVersion_) return;
   const std::array<std::uint32_t, 16> colours = shownColours(page);
-  std::uint8_t* out = frame_.data();
-  for (const std::uint8_t value : page.pixels()) {
-    putRgba(colours[value & 0x0F], out);
-    out += 4;
+  // Only the bands the page says changed since the version drawn.
+  const std::uint32_t bands = drawn_ ? page.changedBands(drawnVersion_) : PageRecord::kEveryBand;
+  const std::uint8_t* const pixels = page.pixels().data();
+  constexpr std::size_t kBandPixels = std::size_t{kCellSize} * kPageWidth;
+  for (std::size_t band = 0; band < kTextRows; ++band) {
+    if (((bands >> band) & 1u) == 0) continue;
+    std::uint8_t* out = frame_.data() + band * kBandPixels * 4;
+    for (std::size_t i = band * kBandPixels; i < (band + 1) * kBandPixels; ++i, out += 4)
+      putRgba(colours[pixels[i] & 0x0F], out);
   }
   pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
