@@ -4,7 +4,8 @@
 // key the canvas's pixels must equal the runner's snapshot exactly, and the
 // page's text in its live region the runner's {text} of the same moment.
 //
-// Usage: node browser_test.mjs --site DIR --offline FILE --runner PATH
+// Usage: node browser_test.mjs --modules DIR --site DIR --offline FILE --runner PATH
+// (--modules: the folder whose node_modules holds the packages)
 // Prints the load time, the idle processor use and a closing count line.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, accessSync, constants } from 'node:fs';
@@ -12,16 +13,17 @@ import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import { PNG } from 'pngjs';
 import { serveFolder } from '../../tools/web/serve.mjs';
+import { testPackages } from './packages.mjs';
 
 const { values: options } = parseArgs({
-  options: { site: { type: 'string' }, offline: { type: 'string' }, runner: { type: 'string' } },
+  options: { modules: { type: 'string' }, site: { type: 'string' }, offline: { type: 'string' },
+             runner: { type: 'string' } },
 });
-for (const name of ['site', 'offline', 'runner']) {
+for (const name of ['modules', 'site', 'offline', 'runner']) {
   if (!options[name]) throw new Error(`--${name} is missing`);
 }
+const { chromium, PNG } = testPackages(options.modules);
 
 // ---- The tour ----------------------------------------------------------
 // Each session is one run of the program, its keys written as in the runner's
