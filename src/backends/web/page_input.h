@@ -12,10 +12,12 @@ enum class PageInput : int {
   Line = 1,  // a line being typed
 };
 
-// The line editor shows its cursor mark, a block or a lower half block put
-// over the cell by exclusive-or, at the text cursor while it waits: a cell
-// whose lower half is lit where its character has no ink. A character as
-// written leaves every pixel outside its ink dark.
+// The line editor shows its cursor mark at the text cursor while it waits: a
+// block, or a lower half block, put over the cell by exclusive-or in the
+// foreground colour. A cell is taken to show it when the ground of its lower
+// half is a ground the page has there (0 under written characters, or what
+// the blank cell beside shows) changed by the foreground. The keypad's order
+// is all that depends on it.
 PageInput pageInputOf(const Canvas& page);
 
 // The name the page's canvas carries in data-input.

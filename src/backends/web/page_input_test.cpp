@@ -23,11 +23,16 @@ class WatchingPlatform : public TestPlatform {
 };
 
 // The editor's mark over a blank, over a character in overwrite mode, over
-// a character in insert mode and in another colour: each is a typed line.
-TEST(PageInput, TheLineEditorsMarkIsALine) {
+// a character in insert mode and in another colour, on the cleared page and
+// inside a box of colour: each is a typed line.
+class PageInputGround : public ::testing::TestWithParam<int> {};
+
+TEST_P(PageInputGround, TheLineEditorsMarkIsALine) {
   WatchingPlatform platform;
   Terminal terminal(platform.platform());
   terminal.canvas.setGraphicsMode();
+  if (GetParam() != 0) terminal.canvas.fillBox({0, 0}, {639, 199}, GetParam());
+  locate(terminal.canvas, 3, 10);
   platform.type("12");
   platform.typeExtended(scan::kLeft);
   platform.typeExtended(scan::kInsert);
@@ -38,6 +43,8 @@ TEST(PageInput, TheLineEditorsMarkIsALine) {
   ASSERT_FALSE(platform.seen.empty());
   for (const std::string& input : platform.seen) EXPECT_EQ(input, "line");
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, PageInputGround, ::testing::Values(0, 7));
 
 // A menu's question, the cursor after text or on a printed character, a
 // page with nothing on it: a single key.
@@ -54,6 +61,10 @@ TEST(PageInput, TextAsWrittenIsAKey) {
   // A full block written as a character is all ink: no mark can show there.
   printText(page, "\xDB", false);
   locate(page, 1, 4);
+  EXPECT_EQ(WatchingPlatform::pageInput(page), "key");
+  // A blank cell on a coloured ground, as a stop's message leaves the cursor over a drawing.
+  page.fillBox({0, 8}, {639, 15}, 1);
+  locate(page, 2, 1);
   EXPECT_EQ(WatchingPlatform::pageInput(page), "key");
   platform.type("x");
   EXPECT_EQ(waitKey(terminal), "x");

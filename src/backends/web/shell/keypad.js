@@ -10,13 +10,13 @@ function touchKeypad({ pad, field, press, pressBreak, done }) {
     ['5', '5', '', 5, 5], ['6', '6', '', 6, 6], ['7', '7', '', 7, 7], ['8', '8', '', 8, 8],
     ['9', '9', '', 9, 9], ['0', '0', '', 20, 10],
     ['S', 'S', '', 10, 21], ['N', 'N', '', 11, 22], ['G', 'G', '', 12, 23], ['C', 'C', '', 13, 24],
-    ['{Space}', '␣', 'Espacio', 14, 25],
+    ['{Space}', 'Espacio', '', 14, 25],
     ['.', '.', 'Punto', 21, 11], ['E', 'E', '', 22, 12], ['-', '-', 'Menos', 23, 13],
     ['{Enter}', 'Intro', '', 15, 14], ['{Backspace}', '⌫', 'Retroceso', 24, 15],
     ['{Left}', '←', 'Izquierda', 25, 16], ['{Right}', '→', 'Derecha', 26, 17],
-    ['{Home}', 'Inicio', '', 27, 18], ['{End}', 'Fin', '', 28, 19], ['{Del}', 'Supr', 'Suprimir', 29, 20],
-    ['{Ins}', 'Insert', 'Insertar', 30, 26], ['{Up}', '↑', 'Arriba', 31, 27], ['{Down}', '↓', 'Abajo', 32, 28],
-    ['{Esc}', 'Esc', 'Escape', 16, 29], ['{Ctrl+Break}', 'Interr.', 'Interrumpir (Ctrl+Break)', 33, 30],
+    ['{Home}', 'Inic', 'Inicio', 27, 18], ['{End}', 'Fin', '', 28, 19], ['{Del}', 'Supr', 'Suprimir', 29, 20],
+    ['{Ins}', 'Ins', 'Insertar', 30, 26], ['{Up}', '↑', 'Arriba', 31, 27], ['{Down}', '↓', 'Abajo', 32, 28],
+    ['{Esc}', 'Esc', 'Escape', 16, 29], ['{Ctrl+Break}', 'Interrumpir', 'Interrumpir (Ctrl+Break)', 33, 30],
   ];
   // The browser's names for the runner's named keys: a press of them goes the
   // way the physical key's does.
@@ -25,6 +25,7 @@ function touchKeypad({ pad, field, press, pressBreak, done }) {
     Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', End: 'End', Del: 'Delete', Ins: 'Insert',
   };
   const BROWSER_KEYS = new Set(Object.values(BROWSER));
+  const WIDE = new Set(['{Enter}', '{Space}', '{Ctrl+Break}']);
 
   function send(name) {
     if (name === '{Ctrl+Break}') return pressBreak();
@@ -44,6 +45,8 @@ function touchKeypad({ pad, field, press, pressBreak, done }) {
     if (spoken) button.setAttribute('aria-label', spoken);
     button.style.setProperty('--key-place', keyPlace);
     button.style.setProperty('--line-place', linePlace);
+    // The keys a finger looks for, and the longest names, take two places.
+    if (WIDE.has(key)) button.className = 'wide';
     return button;
   });
   const abc = document.createElement('button');
@@ -55,12 +58,16 @@ function touchKeypad({ pad, field, press, pressBreak, done }) {
   abc.style.setProperty('--line-place', 9.5);
   pad.replaceChildren(...buttons, abc);
 
-  // A tap keeps the focus where it was (the canvas): no button takes it from a pointer.
-  pad.addEventListener('pointerdown', event => { if (event.target.closest('[data-key]')) event.preventDefault(); });
-  pad.addEventListener('click', event => {
-    const button = event.target.closest('[data-key]');
-    if (button) send(button.dataset.key);
+  // A tap keeps the focus where it was (the canvas): no button takes it from
+  // a pointer. The key goes as the finger lifts, not at the click the browser
+  // makes of the tap a frame later; a click without a pointer (Enter or
+  // space on a focused button) sends it too.
+  const buttonOf = event => event.target.closest('[data-key]');
+  pad.addEventListener('pointerdown', event => { if (buttonOf(event)) event.preventDefault(); });
+  pad.addEventListener('pointerup', event => {
+    if (buttonOf(event) && event.button === 0) send(buttonOf(event).dataset.key);
   });
+  pad.addEventListener('click', event => { if (buttonOf(event) && event.detail === 0) send(buttonOf(event).dataset.key); });
 
   // The system keyboard types into the hidden field; each character it puts
   // there goes on as the key that types it, and the field stays empty.

@@ -163,7 +163,9 @@
     return key;
   }
 
-  canvas.addEventListener('click', event => {
+  // As the finger lifts, as on the keypad.
+  canvas.addEventListener('pointerup', event => {
+    if (event.button !== 0) return;
     const box = canvas.getBoundingClientRect();
     const row = Math.floor((event.clientY - box.top) / box.height * TEXT_ROWS);
     const column = Math.floor((event.clientX - box.left) / box.width * TEXT_COLUMNS);
@@ -179,7 +181,7 @@
   const hint = element('hint');
   const showFocus = () => {
     hint.textContent = document.activeElement === canvas
-      ? 'Las teclas van al programa. F6 pasa a los controles; Tab y Mayús+Tab los recorren.'
+      ? 'Las teclas van al programa. F6: a los controles; Tab, Mayús+Tab: recorrerlos.'
       : 'Pulse aquí para escribir';
   };
   canvas.addEventListener('focus', showFocus);
@@ -218,9 +220,7 @@
   // Typing goes on at once after any control.
   element('controls').addEventListener('click', event => {
     const control = event.target.closest('button');
-    if (control && control.id !== 'upload' && control.id !== 'keypad-toggle' && !control.matches('.delete')) {
-      canvas.focus();
-    }
+    if (control && control.id !== 'upload' && control.id !== 'keypad-toggle') canvas.focus();
   });
 
   // The live region reads out only the rows that changed since it last spoke;
