@@ -4,13 +4,17 @@
 # (PORT=8000 unless given). The browser test in tests/ builds the same.
 WEB_BUILD ?= build-web
 PORT      ?= 8000
-PACKAGES  += emscripten node-acorn chromium nodejs
 # Some Node.js builds bring npm with them and refuse Debian's npm package.
-PACKAGES  += $(if $(shell command -v npm),,npm)
+WEB_PACKAGES := cmake make emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
+# The browser test drives Chromium.
+PACKAGES     += chromium
 
-.PHONY: web serve
+.PHONY: web serve deps-web
 
-web: deps
+deps-web:
+	$(call install-missing,$(WEB_PACKAGES))
+
+web: deps-web
 	@tools/web/build.sh $(WEB_BUILD) $(JOBS)
 
 serve: web

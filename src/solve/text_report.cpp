@@ -21,6 +21,7 @@ struct Words {
   std::string_view regionColumn, swingColumn, limitColumn;
 };
 
+// clang-format off
 constexpr Words kSpanish = {
     "Circuito", "Punto de operación", "Región de operación", "activa", "saturación", "corte",
     "Excursión simétrica máxima sin distorsión", "limitada por", "ninguna fuera de la región activa",
@@ -33,6 +34,7 @@ constexpr Words kEnglish = {
     "Sweep of", "from", "to", "in", "steps", "linear", "geometric",
     "region", "swing", "limit",
 };
+// clang-format on
 
 // The saturation threshold by the number rule, with its unit: ".2 V".
 const std::string kThreshold = shortText(kSaturationVoltage) + " V";

@@ -15,6 +15,8 @@ namespace sarvelina {
 
 namespace {
 
+// JavaScript, not C++: left as written.
+// clang-format off
 // The page's script takes what it must agree on with the program from here.
 EM_JS(void, pageSetUp, (int ignored, int fullScreen, int picture, int copyText, int pictureWidth,
                         int pictureHeight, int keyBufferBytes, int longestName), {
@@ -24,6 +26,7 @@ EM_JS(void, pageSetUp, (int ignored, int fullScreen, int picture, int copyText, 
 EM_JS(void, pageStarted, (), { Module.page.started(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, pageWaitForRestart, (), { await Module.page.waitForRestart(); });
+// clang-format on
 
 WebPlatform* thePlatform = nullptr;
 

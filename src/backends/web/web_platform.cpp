@@ -17,6 +17,8 @@ namespace sarvelina {
 
 namespace {
 
+// JavaScript, not C++: left as written.
+// clang-format off
 // The page's script keeps the canvas, its state and the controls; these are
 // the only ways the program reaches it.
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
@@ -32,6 +34,7 @@ EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
 EM_JS(void, pageShowText, (const char* utf8, int length), { Module.page.showText(UTF8ToString(utf8, length)); });
 EM_JS(void, pageConsole, (const char* utf8, int length), { Module.page.console(UTF8ToString(utf8, length)); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
+// clang-format on
 
 // 0xFFRRGGBB as the canvas's R, G, B, A bytes.
 void putRgba(std::uint32_t argb, std::uint8_t* out) {
