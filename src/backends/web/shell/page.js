@@ -257,6 +257,8 @@
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
       if (loading) {
+        // The first page, on the page's own clock from the navigation's start.
+        performance.mark('sarvelina-first-page');
         loading = false;
         status.textContent = heldMessage;
         // After the first page, not before it: nothing else competes with it.

@@ -10,7 +10,9 @@ const FILES = ['./', 'sarvelina.js', 'sarvelina.wasm', 'sarvelina.webmanifest', 
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE)
-    .then(cache => cache.addAll(FILES.map(file => new Request(file, { cache: 'reload' }))))
+    // Checked with the server, not fetched again: the visit that installs the
+    // worker has just loaded them.
+    .then(cache => cache.addAll(FILES.map(file => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
