@@ -180,7 +180,7 @@ TEST(Cp437Map, UpperHalfAgreesWithTheSystemConverter) {
     std::size_t inLeft = 1;
     std::size_t outLeft = sizeof out;
     if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) continue;
-    const char32_t character = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    const char32_t character = char32_t{out[0]} | (char32_t{out[1]} << 8) | (char32_t{out[2]} << 16) | (char32_t{out[3]} << 24);
     EXPECT_EQ(cp437FromUnicode(character), code) << "U+" << std::hex << static_cast<unsigned>(character);
     ++checked;
   }

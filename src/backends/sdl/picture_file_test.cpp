@@ -36,7 +36,7 @@ struct Rgb {
   int height = 0;
   std::vector<unsigned char> bytes;
   std::uint32_t at(int x, int y) const {
-    const unsigned char* p = bytes.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+    const unsigned char* p = bytes.data() + 3 * static_cast<std::size_t>(y * width + x);
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
 };

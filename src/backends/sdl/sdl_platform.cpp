@@ -171,7 +171,7 @@ template <typename Pixel>
 void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours) {
   const std::uint8_t* const page = page_->pixels().data();
   const std::size_t rowBytes = static_cast<std::size_t>(view_.w) * sizeof(Pixel);
-  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * surface.pitch +
+  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * static_cast<std::size_t>(surface.pitch) +
               static_cast<std::size_t>(view_.x) * sizeof(Pixel);
   for (int row = from; row < to; ++row, out += surface.pitch) {
     const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
@@ -197,13 +197,10 @@ void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& 
     const std::uint32_t rgb = colourRgb(page_->palette()[v]);
     colours[v] = SDL_MapRGB(surface.format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
-  const bool everyRow = !shownValid_ || colours != scaledColours_;
-  const std::uint8_t* const page = page_->pixels().data();
-  const auto changed = [&](int row) {
-    const std::size_t at = static_cast<std::size_t>(row) * kPageWidth;
-    return everyRow || std::memcmp(page + at, scaledPage_.data() + at, kPageWidth) != 0;
-  };
-  // Bands of shown rows whose page rows changed; a page row shown on
+  // The page says which of its bands changed since the version shown.
+  const std::uint32_t changedBands = shownValid_ ? page_->changedBands(shownVersion_) : PageRecord::kEveryBand;
+  const auto changed = [&](int pageRow) { return ((changedBands >> (pageRow / kCellSize)) & 1u) != 0; };
+  // Runs of shown rows whose page rows changed; a page row shown on
   // several rows is scaled once.
   int y = 0;
   while (y < view_.h) {
@@ -221,8 +218,6 @@ void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& 
     bands.push_back(SDL_Rect{view_.x, view_.y + y, view_.w, end - y});
     y = end;
   }
-  std::memcpy(scaledPage_.data(), page, scaledPage_.size());
-  scaledColours_ = colours;
 }
 
 // ---- Display ----

@@ -65,7 +65,7 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   // The window's pixels, null if there are none of a depth it can write;
   // a new surface or page place in it is noted as holding nothing yet.
   SDL_Surface* shownSurface();
-  // Scales the page rows that differ from those last scaled into the
+  // Scales the page's bands changed since the version shown into the
   // window; adds the window rows written to the bands.
   void scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& bands);
   // Scales the page into the shown rows [from, to).
@@ -96,13 +96,11 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   // The page last handed to present(): the program's own, alive for the run.
   const Canvas* page_ = nullptr;
   // The page is scaled once, when it changes, into the window's pixels, and
-  // only the rows that changed. The page as last scaled, to find them:
-  std::array<std::uint8_t, kPageWidth * kPageHeight> scaledPage_{};
-  std::array<std::uint32_t, 16> scaledColours_{};
+  // only the bands the page says changed since the version shown.
   std::vector<int> pageColumnOf_;  // the page column shown at each column of the view
   std::vector<int> pageRowOf_;     // the page row shown at each row of the view
   std::vector<SDL_Rect> changedBands_;  // the window rows a frame sends
-  std::uint64_t shownVersion_ = 0;
+  std::uint64_t shownVersion_ = 0;  // the page's version the window's pixels show
   bool shownValid_ = false;      // the window's pixels hold some version of the page
   bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
   Time::time_point lastFrame_{};
