@@ -5,8 +5,9 @@
 // anything else is refused and stays; a link is followed only where the
 // system's rule for sticky shared folders allows; the F12 picture never
 // touches a name that is taken. Every refusal names the file asked for.
-// The devices are /dev/null and /dev/full, or where the test is the
-// superuser copies of them made in the scratch folder.
+// The devices are /dev/null and /dev/full (where the test is the superuser,
+// copies of them made in the scratch folder), and every name ends in ".png",
+// which the plot asks of its file's name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -16,12 +17,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -137,6 +141,48 @@ Seen see(const std::string& path) {
   return seen;
 }
 
+// Reads a pipe target while it is written, so that a picture bigger than
+// the pipe's buffer does not keep its writer waiting.
+class PipeDrain {
+ public:
+  explicit PipeDrain(int fd) : fd_(fd) {
+    if (fd_ >= 0) reading_ = std::thread([this] { drain(); });
+  }
+  PipeDrain(const PipeDrain&) = delete;
+  PipeDrain& operator=(const PipeDrain&) = delete;
+  ~PipeDrain() { finish(); }
+
+  // What came through, once the writer is done.
+  std::string finish() {
+    done_ = true;
+    if (reading_.joinable()) reading_.join();
+    readWhatIsThere();
+    return bytes_;
+  }
+
+ private:
+  // The pipe is read without waiting: until a writer opens it, it reads as ended.
+  void drain() {
+    while (!done_) {
+      if (!readWhatIsThere()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool readWhatIsThere() {
+    if (fd_ < 0) return false;
+    bool got = false;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0; got = true) {
+      bytes_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+  int fd_;
+  std::string bytes_;
+  std::atomic<bool> done_ = false;
+  std::thread reading_;
+};
+
 class OutputTargetsTest : public ScratchDirectoryTest {
  protected:
   struct Target {
@@ -166,9 +212,11 @@ class OutputTargetsTest : public ScratchDirectoryTest {
         const std::string path = target.make();
         const Seen before = see(path);
         const std::vector<std::string> names = allNames();
+        PipeDrain drain(reader_);
         const std::string failure = target.asOrdinaryUser && runningAsSuperuser()
                                         ? inChildAsOrdinaryUser([&] { return "done:" + writer.write(path); }).substr(5)
                                         : writer.write(path);
+        const std::string piped = drain.finish();
         const Outcome expected = writer.keepsTakenNames ? target.outcomeKeeping : target.outcome;
         const Seen after = see(path);
         switch (expected) {
@@ -185,7 +233,7 @@ class OutputTargetsTest : public ScratchDirectoryTest {
             EXPECT_EQ(after.mode, before.mode) << cell;
             EXPECT_EQ(after.inode, before.inode) << cell;
             if (reader_ >= 0) {
-              EXPECT_TRUE(readPipe().starts_with(writer.starts)) << cell;
+              EXPECT_TRUE(piped.starts_with(writer.starts)) << cell;
             }
             break;
           case Outcome::Refused: {
@@ -228,14 +276,6 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     return names;
   }
 
-  std::string readPipe() const {
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;)
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    return bytes;
-  }
-
   std::string regularFile(const std::string& name, mode_t mode) const {
     writeRaw(path(name), "old contents, longer than the new circuit file's");
     ::chmod(path(name).c_str(), mode);
@@ -249,20 +289,21 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
   const std::vector<Target> targets = {
       {"regular file", [&] { return regularFile("old.png", 0640); }, Outcome::Written, Outcome::Refused, "", ""},
       {"missing", [&] { return path("new.png"); }, Outcome::Written, Outcome::Written, "", ""},
-      {"null device", [&] { return memoryDevice("null"); }, Outcome::WrittenThrough, Outcome::Refused, "", ""},
-      {"full device", [&] { return memoryDevice("full"); }, Outcome::Refused, Outcome::Refused,
+      {"null device", [&] { return memoryDevice("null", "null.png"); }, Outcome::WrittenThrough, Outcome::Refused, "",
+       ""},
+      {"full device", [&] { return memoryDevice("full", "full.png"); }, Outcome::Refused, Outcome::Refused,
        "No space left on device", "Disk full"},
       {"FIFO with a reader",
        [&] {
-         ::mkfifo(path("pipe").c_str(), 0666);
-         reader_ = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
-         return path("pipe");
+         ::mkfifo(path("pipe.png").c_str(), 0666);
+         reader_ = ::open(path("pipe.png").c_str(), O_RDONLY | O_NONBLOCK);
+         return path("pipe.png");
        },
        Outcome::WrittenThrough, Outcome::Refused, "", ""},
       {"FIFO without a reader",
        [&] {
-         ::mkfifo(path("pipe").c_str(), 0666);
-         return path("pipe");
+         ::mkfifo(path("pipe.png").c_str(), 0666);
+         return path("pipe.png");
        },
        Outcome::Refused, Outcome::Refused, "the pipe has no reader", "Disk not ready"},
       {"directory",
@@ -276,10 +317,10 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
-         std::strncpy(address.sun_path, path("socket").c_str(), sizeof address.sun_path - 1);
+         std::strncpy(address.sun_path, path("socket.png").c_str(), sizeof address.sun_path - 1);
          ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
          ::close(fd);
-         return path("socket");
+         return path("socket.png");
        },
        Outcome::Refused, Outcome::Refused, "not a file, a device or a pipe", "Path/File access error"},
       {"own link",
@@ -374,8 +415,11 @@ TEST_F(OutputTargetsTest, ForeignLinksAndOwnersNeedTheSuperuser) {
   check(targets);
 }
 
-// Standard output named as a file: the picture follows the report down the pipe.
+// Standard output named as a file (through a link with the name the plot
+// asks for): the picture follows the report down the pipe.
 TEST(PlotToStandardOutput, GoesDownThePipeAfterTheReport) {
+  const ScratchDirectory dir;
+  fs::create_symlink("/dev/stdout", dir.file("out.png"));
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
   const pid_t child = ::fork();
@@ -383,7 +427,7 @@ TEST(PlotToStandardOutput, GoesDownThePipeAfterTheReport) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
     ::alarm(20);
-    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--format", "csv", "--plot", "/dev/stdout", nullptr);
+    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--format", "csv", "--plot", dir.file("out.png").c_str(), nullptr);
     ::_exit(127);
   }
   ::close(out[1]);

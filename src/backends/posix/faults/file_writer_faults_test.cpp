@@ -372,7 +372,7 @@ TEST_F(FileWriterFaultsTest, ADeviceStaysADevice) {
   run({"/dev/null",
        [&] {
          freshFolder();
-         return memoryDevice("null");
+         return memoryDevice("null", "null");
        },
        false});
 }
