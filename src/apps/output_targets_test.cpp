@@ -55,9 +55,10 @@ struct Writer {
   std::string name;
   // Writes the new contents to `path`; returns "" or the failure's message.
   std::function<std::string(const std::string& path)> write;
-  std::string_view starts;  // how the new contents start
-  bool keepsTakenNames;     // refuses any name that is taken (the F12 picture)
-  bool namesTheFile;        // its messages name the file (all but the page's)
+  std::string_view starts;          // how the new contents start
+  bool keepsTakenNames;             // refuses any name that is taken (the F12 picture)
+  bool namesTheFile;                // its messages name the file (all but the page's)
+  bool asksForAnExtension = false;  // refuses a name that does not end in .png, .svg or .pdf (the plot)
 };
 
 std::string caught(const std::function<void()>& step) {
@@ -100,7 +101,7 @@ std::vector<Writer> writers() {
   std::vector<Writer> all = {
       {"snapshot", [](const std::string& path) { return caught([&] { writeSnapshot(Canvas{}, path); }); }, kPng, false,
        true},
-      {"plot", plotWith, kPng, false, true},
+      {"plot", plotWith, kPng, false, true, true},
       {"circuit save",
        [](const std::string& path) {
          return caught([&] {
@@ -194,6 +195,7 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     std::string message;          // part of the refusal of the writers that name the file
     std::string pageMessage;      // the circuit save's refusal, as the page tells it
     bool asOrdinaryUser = false;  // permission bits do not hold back the superuser
+    bool pictureName = true;      // the name ends in ".png"
   };
 
   void TearDown() override {
@@ -217,7 +219,10 @@ class OutputTargetsTest : public ScratchDirectoryTest {
                                         ? inChildAsOrdinaryUser([&] { return "done:" + writer.write(path); }).substr(5)
                                         : writer.write(path);
         const std::string piped = drain.finish();
-        const Outcome expected = writer.keepsTakenNames ? target.outcomeKeeping : target.outcome;
+        const bool badName = writer.asksForAnExtension && !target.pictureName;
+        const Outcome expected = badName                  ? Outcome::Refused
+                                 : writer.keepsTakenNames ? target.outcomeKeeping
+                                                          : target.outcome;
         const Seen after = see(path);
         switch (expected) {
           case Outcome::Written:
@@ -239,7 +244,8 @@ class OutputTargetsTest : public ScratchDirectoryTest {
           case Outcome::Refused: {
             EXPECT_NE(failure, "") << cell;
             // The F12 picture does not look at what has the name.
-            const std::string& part = !writer.namesTheFile                      ? target.pageMessage
+            const std::string& part = badName                                   ? "the picture's name must end in"
+                                      : !writer.namesTheFile                    ? target.pageMessage
                                       : writer.keepsTakenNames && before.exists ? "File exists"
                                                                                 : target.message;
             EXPECT_NE(failure.find(part), std::string::npos) << cell << ": " << failure;
@@ -291,6 +297,15 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
       {"missing", [&] { return path("new.png"); }, Outcome::Written, Outcome::Written, "", ""},
       {"null device", [&] { return memoryDevice("null", "null.png"); }, Outcome::WrittenThrough, Outcome::Refused, "",
        ""},
+      {"link x.png to /dev/null",
+       [&] {
+         fs::create_symlink("/dev/null", dir_ / "x.png");
+         return path("x.png");
+       },
+       Outcome::WrittenThrough, Outcome::Refused, "", ""},
+      // By its own name, which the plot refuses before it writes anything.
+      {"/dev/null", [] { return std::string("/dev/null"); }, Outcome::WrittenThrough, Outcome::Refused, "", "", false,
+       false},
       {"full device", [&] { return memoryDevice("full", "full.png"); }, Outcome::Refused, Outcome::Refused,
        "No space left on device", "Disk full"},
       {"FIFO with a reader",
