@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina::solve {
 

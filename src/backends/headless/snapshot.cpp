@@ -12,7 +12,7 @@
 #include "backends/png/indexed_png.h"
 #include "backends/png/png_errors.h"
 #include "backends/shared/palette.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -13,7 +13,7 @@
 #include "backends/png/indexed_png.h"
 #include "backends/shared/page_view.h"
 #include "backends/shared/palette.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

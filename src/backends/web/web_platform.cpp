@@ -10,7 +10,7 @@
 #include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

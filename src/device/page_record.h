@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "present/page_geometry.h"
-#include "present/raster.h"
+#include "device/page_geometry.h"
+#include "device/raster.h"
 
 namespace sarvelina {
 

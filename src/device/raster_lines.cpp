@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "present/raster.h"
-#include "present/raster_stores.h"
+#include "device/raster.h"
+#include "device/raster_stores.h"
 
 namespace sarvelina::raster {
 

@@ -1,9 +1,9 @@
-#include "present/glyph_run_cache.h"
+#include "device/glyph_run_cache.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "present/raster.h"
+#include "device/raster.h"
 
 namespace sarvelina {
 

@@ -8,9 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "present/font.h"
-#include "present/raster.h"
-#include "present/raster_stores.h"
+#include "device/font.h"
+#include "device/raster.h"
+#include "device/raster_stores.h"
 
 namespace sarvelina::raster {
 

@@ -1,4 +1,4 @@
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 #include <algorithm>
 #include <cmath>

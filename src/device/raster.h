@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 

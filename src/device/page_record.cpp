@@ -1,4 +1,4 @@
-#include "present/page_record.h"
+#include "device/page_record.h"
 
 #include <algorithm>
 #include <atomic>

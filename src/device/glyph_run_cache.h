@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
