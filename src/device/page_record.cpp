@@ -134,7 +134,6 @@ void PageRecord::flushFor(Page& page, Bands bands) {
   // content id: a screen mostly draws its menu again.
   if (oneValue_) flush(page, deferred_ & ~holding_);
   flush(page, deferred_ & bands);
-  forget(bands);
 }
 
 void PageRecord::flush(Page& page, Bands bands) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   void scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours);
   void toggleFullScreen();
   void savePictureOfPage();
+  // Puts the window's own title back once a notice in it has been shown long enough.
+  void restoreTitleIfDue();
   void copyPageText();
   // Shows the page now if it is due: something changed and the last frame
   // is at least one display refresh old.
@@ -102,6 +105,9 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
   Time::time_point lastFrame_{};
   Time::duration frameInterval_ = std::chrono::microseconds(16667);
+
+  // When the title, now telling that F12 could not save, goes back to the program's name.
+  std::optional<Time::time_point> titleRestore_;
 
   KeyQueue keys_;
   // A character key that became a command (Alt+A) may still deliver its
