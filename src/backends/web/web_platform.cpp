@@ -11,7 +11,7 @@
 #include "backends/shared/page_view.h"
 #include "backends/web/page_input.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 
