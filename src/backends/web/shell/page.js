@@ -257,8 +257,6 @@
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
       if (loading) {
-        // The first page, on the page's own clock from the navigation's start.
-        performance.mark('sarvelina-first-page');
         loading = false;
         canvas.focus();
         showFocus();
