@@ -55,10 +55,15 @@ WebPlatform::WebPlatform(FileSystem& files)
 void WebPlatform::present(const Canvas& page) {
   if (drawn_ && page.version() == drawnVersion_) return;
   const std::array<std::uint32_t, 16> colours = shownColours(page);
-  std::uint8_t* out = frame_.data();
-  for (const std::uint8_t value : page.pixels()) {
-    putRgba(colours[value & 0x0F], out);
-    out += 4;
+  // Only the bands the page says changed since the version drawn.
+  const std::uint32_t bands = drawn_ ? page.changedBands(drawnVersion_) : PageRecord::kEveryBand;
+  const std::uint8_t* const pixels = page.pixels().data();
+  constexpr std::size_t kBandPixels = std::size_t{kCellSize} * kPageWidth;
+  for (std::size_t band = 0; band < kTextRows; ++band) {
+    if (((bands >> band) & 1u) == 0) continue;
+    std::uint8_t* out = frame_.data() + band * kBandPixels * 4;
+    for (std::size_t i = band * kBandPixels; i < (band + 1) * kBandPixels; ++i, out += 4)
+      putRgba(colours[pixels[i] & 0x0F], out);
   }
   pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
@@ -82,9 +87,9 @@ const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
   picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
   const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
   for (int row = 0; row < kShownHeight; ++row) {
-    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
+    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(pageRowAt(row, kShownHeight)) * rowBytes);
     std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
-              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+              picture_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
   }
   return picture_;
 }
