@@ -23,10 +23,11 @@ packages="$build/web-test"
 mkdir -p "$packages"
 if ! cmp -s "$source/tests/web/package-lock.json" "$packages/node_modules/.sarvelina-lock.json"; then
   cp "$source/tests/web/package.json" "$source/tests/web/package-lock.json" "$packages/"
-  if ! (cd "$packages" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error); then
+  if ! log=$(cd "$packages" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error 2>&1); then
     if ! npm ping --loglevel=error >/dev/null 2>&1; then
       skip "the npm registry cannot be reached and the browser tests' packages (playwright-core, pngjs; Debian has no playwright-core) are not installed"
     fi
+    echo "$log"
     echo "FAIL: npm ci could not install the browser tests' packages"
     exit 1
   fi

@@ -406,6 +406,9 @@ async function focus(browser, url) {
   check(/Interrumpir/.test(await page.textContent('#break')), 'the break control is not labelled in Spanish');
   await page.keyboard.press('Shift+Tab');
   check(await page.evaluate(() => document.activeElement.id) === first, 'Shift+Tab did not go back');
+  await page.keyboard.press('F6');
+  check(await page.evaluate(() => document.activeElement.id) === 'page', 'F6 on a control did not return to the canvas');
+  await page.focus('#copy');
   // "Copiar texto" without the clipboard API.
   await page.click('#copy');
   await page.waitForFunction(() => /Texto copiado/.test(document.getElementById('status').textContent), null,
