@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (call.arguments[i] == "--format") json = call.arguments[i + 1] == "json";
   }
   bool help = false;
-  for (const std::string& argument : call.arguments) help = help || argument == "--help" || argument == "-h";
+  for (const std::string& argument : call.arguments) help = help || argument == "--help" || argument == "-h" || argument == "--version";
   if (json && !help && (status == 0 || status == 1)) {
     fuzz::require(wholeJson(output), "a JSON document that is not whole: " + shown + "\n" + fuzz::shown(output, 400));
   }

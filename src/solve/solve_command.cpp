@@ -27,6 +27,7 @@ constexpr std::string_view kHelp =
     R"(usage: sarvelina-solve [CIRCUIT] [--set NAME=NUMBER]... [--format text|json|csv]
                        [--lang es|en] [--sweep NAME=FROM:TO:COUNT[:log]] [--plot FILE.png]
                        [--vt MV] [--rs OHMS] [--ce UF] [--beta MIN:MAX] [--no-load]
+       sarvelina-solve --help | --version
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
@@ -59,6 +60,7 @@ spread of the bias over the transistor's beta.
                      (default HFE/2:2*HFE)
   --no-load          RL absent: rd = RC, no C2 pole
   --help             this text
+  --version          the program's version
 
 Exit status:
   0  done
@@ -86,6 +88,7 @@ struct Arguments {
   std::optional<std::string> plot;
   LessonOptions lesson;
   bool help = false;
+  bool version = false;
 };
 
 // An option's number, read as the prompts read it, at least `least`
@@ -122,6 +125,8 @@ Arguments parseArguments(int argc, char** argv) {
       options = false;
     } else if (argument == "--help" || argument == "-h") {
       a.help = true;
+    } else if (argument == "--version") {
+      a.version = true;
     } else if (argument == "--set") {
       a.settings.push_back(value());
     } else if (argument == "--format") {
@@ -236,20 +241,22 @@ void run(const Arguments& a, const SolveServices& services) {
   }
 }
 
-// The help on standard output; a write the system refuses is an output failure.
-void writeHelp() {
-  if (std::fwrite(kHelp.data(), 1, kHelp.size(), stdout) != kHelp.size() || std::fflush(stdout) != 0) {
+// A text on standard output; a write the system refuses is an output failure.
+void writeOut(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw OutputFailure(std::string("cannot write the output: ") + std::strerror(errno));
   }
 }
+
+constexpr std::string_view kVersion = "sarvelina-solve " SARVELINA_VERSION "\n";
 
 }  // namespace
 
 int solveMain(int argc, char** argv, const SolveServices& services) {
   try {
     const Arguments arguments = parseArguments(argc, argv);
-    if (arguments.help) {
-      writeHelp();
+    if (arguments.help || arguments.version) {
+      writeOut(arguments.help ? kHelp : kVersion);
       return kDone;
     }
     run(arguments, services);
