@@ -23,11 +23,10 @@ std::string lowered(std::string_view text) {
 
 }  // namespace
 
-PictureFormat pictureFormatOf(const std::string_view option, const std::string& path, const PictureFormat unnamed) {
+PictureFormat pictureFormatOf(const std::string_view option, const std::string& path) {
   const std::string name = lowered(path.substr(path.find_last_of('/') + 1));
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return unnamed;
-  const std::string_view extension = std::string_view(name).substr(dot);
+  const std::string_view extension = dot == std::string::npos || dot == 0 ? "" : std::string_view(name).substr(dot);
   if (extension == ".png") return PictureFormat::Png;
   if (extension == ".svg") return PictureFormat::Svg;
   if (extension == ".pdf") return PictureFormat::Pdf;

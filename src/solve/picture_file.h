@@ -25,11 +25,9 @@ struct SceneRenderers {
   std::function<std::string(std::span<const plot::Scene>)> pdf;
 };
 
-// By the extension, in any case: ".png", ".svg", ".pdf"; `unnamed` for a
-// name with no extension at all (a device or a pipe: "/dev/stdout");
-// throws InputError naming `option` for any other extension.
-PictureFormat pictureFormatOf(std::string_view option, const std::string& path,
-                              PictureFormat unnamed = PictureFormat::Png);
+// By the extension, in any case: ".png", ".svg", ".pdf"; throws InputError
+// naming `option` for any other name.
+PictureFormat pictureFormatOf(std::string_view option, const std::string& path);
 // "WIDTHxHEIGHT", each from 100 to 10000 (pixels; points in a PDF); throws InputError.
 PictureSize parsePictureSize(std::string_view text);
 // 1600 x 1000 pixels, or 800 x 500 points for a PDF.

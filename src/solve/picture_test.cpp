@@ -171,6 +171,7 @@ TEST(Pictures, CallsThatCannotBeDrawnAreRefused) {
   const Case cases[] = {
       {{"--plot", out.file("a.gif")}, 2},
       {{"--plot", out.file("a.jpeg")}, 2},
+      {{"--plot", out.file("a")}, 2},
       {{"--plot", out.file("a.svg"), "--plot-style", "pagina"}, 2},
       {{"--plot", out.file("a.png"), "--plot-style", "cartel"}, 2},
       {{"--plot", out.file("a.png"), "--size", "20x20"}, 2},
@@ -183,9 +184,7 @@ TEST(Pictures, CallsThatCannotBeDrawnAreRefused) {
   };
   for (const Case& c : cases) EXPECT_EQ(solve(c.arguments), c.status) << c.arguments[1];
   EXPECT_FALSE(out.has("a.gif"));
-  // A name with no extension (a device, a pipe) takes PNG.
-  ASSERT_EQ(solve({"--plot", out.file("plain")}), 0);
-  EXPECT_EQ(decodeRgbPng(fileBytes(out.file("plain"))).width, 1600);
+  EXPECT_FALSE(out.has("a"));
   // The page's own picture stays as it was.
   ASSERT_EQ(solve({"--plot", out.file("page.png"), "--plot-style", "pagina"}), 0);
   EXPECT_NO_THROW(readSnapshot(out.file("page.png")));

@@ -67,8 +67,7 @@ spread of the bias over the transistor's beta.
   --no-load          RL absent: rd = RC, no C2 pole
   --plot FILE        the load lines of the circuit (or of every sweep
                      value) with the Q points, axes fitted to them, as PNG,
-                     SVG or PDF by the name's extension (PNG for a name with
-                     none, as /dev/stdout); a sweep adds ICQ
+                     SVG or PDF by the name's extension; a sweep adds ICQ
                      and VCEQ against the swept value, the regions shaded.
                      Its texts follow --lang
   --plot-style STYLE slide (the default) or pagina: the picture as the
@@ -193,7 +192,7 @@ Arguments parseArguments(int argc, char** argv) {
       pictureFormatOf("--bode", *a.bode);
     } else if (argument == "--report") {
       a.worksheet = value();
-      if (pictureFormatOf("--report", *a.worksheet, PictureFormat::Pdf) != PictureFormat::Pdf) {
+      if (pictureFormatOf("--report", *a.worksheet) != PictureFormat::Pdf) {
         throw UsageError("--report " + *a.worksheet + ": the worksheet is a PDF file (.pdf)");
       }
     } else if (argument == "--hide-answers") {

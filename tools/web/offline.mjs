@@ -18,8 +18,11 @@ if (!page.includes(tag)) throw new Error(`${site}/index.html does not load sarve
 // Inside a <script> element only "</script" can end it early.
 const inline = text => text.replace(/<\/(script)/gi, '<\\/$1');
 const loader = `var Module = { wasmBinary: Uint8Array.from(atob("${wasm}"), c => c.charCodeAt(0)) };`;
+// A page from the disk is no installable app: no manifest (its script
+// offers the service worker only where it is served).
 const offline = page
   .replace(/<link rel="preload" href="sarvelina\.wasm"[^>]*>\n?/, '')
+  .replace(/<link rel="manifest"[^>]*>\n?/, '')
   .replace(tag, () => `<script>${loader}</script>\n<script>${inline(script)}</script>`);
 writeFileSync(`${out}.tmp`, offline);
 renameSync(`${out}.tmp`, out);

@@ -5,8 +5,8 @@
 
 namespace sarvelina {
 
-// Waits for the stored circuit files, then runs the program on the page
-// again and again, each run after the page's restart control. Never returns.
+// Runs the program on the page again and again, each run after the page's
+// restart control. Never returns.
 int webMain(ProgramMain program);
 
 }  // namespace sarvelina

@@ -9,6 +9,7 @@
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
+#include "backends/web/page_input.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
 
@@ -23,8 +24,9 @@ namespace {
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
   Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes));
 });
-// Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
-EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
+// Resolves at the next key, break or restart; the canvas says "waiting"
+// meanwhile, and what it waits for (page_input.h).
+EM_ASYNC_JS(void, pageNextEvent, (const char* input), { await Module.page.nextEvent(UTF8ToString(input)); });
 EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
   await new Promise(resolve => setTimeout(resolve, milliseconds));
 });
@@ -67,6 +69,7 @@ void WebPlatform::present(const Canvas& page) {
   drawnVersion_ = page.version();
   drawn_ = true;
   showText(page);
+  input_ = pageInputOf(page);
 }
 
 void WebPlatform::showText(const Canvas& page) {
@@ -84,9 +87,9 @@ const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
   picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
   const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
   for (int row = 0; row < kShownHeight; ++row) {
-    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
+    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(pageRowAt(row, kShownHeight)) * rowBytes);
     std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
-              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+              picture_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
   }
   return picture_;
 }
@@ -101,7 +104,7 @@ KeyEvent WebPlatform::take() {
 void WebPlatform::discardWaiting() { keys_.clear(); }
 
 void WebPlatform::idle() {
-  pageNextEvent();
+  pageNextEvent(pageInputName(input_));
   endIfRestarting();
 }
 
