@@ -7,6 +7,7 @@
 #include <string>
 
 #include "solve/report.h"
+#include "solve/shortest_number.h"
 
 namespace sarvelina::solve {
 
@@ -39,8 +40,8 @@ struct JsonNumber {
 
 JsonNumber jsonNumber(float value) {
   JsonNumber number;
-  const auto result = std::to_chars(number.digits.data(), number.digits.data() + number.digits.size(), value);
-  number.length = static_cast<std::size_t>(result.ptr - number.digits.data());
+  const std::string text = shortestNumber(value);
+  number.length = text.copy(number.digits.data(), number.digits.size());
   return number;
 }
 

@@ -25,10 +25,11 @@ char keyBuffer[128];
 
 }  // namespace
 
-int webMain(ProgramMain program) {
+int webMain(ProgramMain program, CircuitReader circuit) {
   loadBrowserStorage();
   BrowserFileSystem files;
   WebPlatform web(files);
+  web.followCircuit(circuit);
   thePlatform = &web;
   for (;;) {
     pageStarted();

@@ -9,6 +9,7 @@
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
+#include "backends/web/page_rgba.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
 
@@ -30,14 +31,10 @@ EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
 EM_JS(void, pageShowText, (const char* utf8, int length), { Module.page.showText(UTF8ToString(utf8, length)); });
 EM_JS(void, pageConsole, (const char* utf8, int length), { Module.page.console(UTF8ToString(utf8, length)); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
-
-// 0xFFRRGGBB as the canvas's R, G, B, A bytes.
-void putRgba(std::uint32_t argb, std::uint8_t* out) {
-  out[0] = static_cast<std::uint8_t>(argb >> 16);
-  out[1] = static_cast<std::uint8_t>(argb >> 8);
-  out[2] = static_cast<std::uint8_t>(argb);
-  out[3] = 0xFF;
-}
+// The circuit's fifteen numbers, for the analysis panel.
+EM_JS(void, pageCircuit, (const float* numbers), {
+  Module.analysis.circuitChanged(HEAPF32.slice(numbers >> 2, (numbers >> 2) + 15));
+});
 
 }  // namespace
 
@@ -49,12 +46,7 @@ WebPlatform::WebPlatform(FileSystem& files)
 
 void WebPlatform::present(const Canvas& page) {
   if (drawn_ && page.version() == drawnVersion_) return;
-  const std::array<std::uint32_t, 16> colours = shownColours(page);
-  std::uint8_t* out = frame_.data();
-  for (const std::uint8_t value : page.pixels()) {
-    putRgba(colours[value & 0x0F], out);
-    out += 4;
-  }
+  pageToRgba(page, frame_);
   pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
   drawn_ = true;
@@ -73,13 +65,7 @@ void WebPlatform::showText(const Canvas& page) {
 void WebPlatform::giveBack(const Canvas& page) { present(page); }
 
 const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
-  picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
-  const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
-  for (int row = 0; row < kShownHeight; ++row) {
-    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
-              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
-  }
+  picture_ = shownRgba(frame_);
   return picture_;
 }
 
@@ -93,6 +79,8 @@ KeyEvent WebPlatform::take() {
 void WebPlatform::discardWaiting() { keys_.clear(); }
 
 void WebPlatform::idle() {
+  // Every key the program has handled is behind it now.
+  if (circuit_.changed()) pageCircuit(circuit_.numbers().data());
   pageNextEvent();
   endIfRestarting();
 }

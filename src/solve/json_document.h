@@ -1,0 +1,15 @@
+// The JSON document `sarvelina-solve --format json` writes for one circuit,
+// as a string for a caller that has no standard output (the web page's
+// analysis panel). A step that cannot be computed gives
+// {"error":{"step":"ICQ","message":"Division by zero"}} instead.
+#pragma once
+
+#include <string>
+
+#include "model/circuit_model.h"
+
+namespace sarvelina::solve {
+
+std::string jsonDocument(const CircuitValues& values);
+
+}  // namespace sarvelina::solve
