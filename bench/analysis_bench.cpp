@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "bench_program.h"
-#include "model/operating_point.h"
+#include "circuit/operating_point.h"
 
 namespace sarvelina {
 namespace {

@@ -3,7 +3,7 @@
 // hold the values the screens draw from.
 #pragma once
 
-#include "model/application.h"
+#include "application/application.h"
 #include "testing/test_platform.h"
 
 namespace sarvelina {

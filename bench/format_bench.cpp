@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "present/format_number.h"
-#include "present/number_text.h"
+#include "numbers/format_number.h"
+#include "numbers/number_text.h"
 
 namespace sarvelina {
 namespace {

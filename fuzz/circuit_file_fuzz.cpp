@@ -27,10 +27,10 @@
 #include <string_view>
 
 #include "entry/circuit_file.h"
+#include "errors/runtime_error.h"
 #include "fuzz_check.h"
-#include "platform/program_end.h"
-#include "present/format_number.h"
-#include "present/number_text.h"
+#include "numbers/format_number.h"
+#include "numbers/number_text.h"
 #include "testing/checked_run.h"
 #include "testing/memory_file_system.h"
 

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "present/format_number.h"
-#include "present/number_text.h"
+#include "numbers/format_number.h"
+#include "numbers/number_text.h"
 
 namespace sarvelina {
 namespace {

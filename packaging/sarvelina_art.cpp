@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "application/application.h"
+#include "application/startup.h"
 #include "backends/headless/scripted_platform.h"
 #include "backends/headless/snapshot.h"
 #include "backends/png/indexed_png.h"
 #include "backends/posix/posix_file_system.h"
 #include "backends/shared/page_view.h"
 #include "backends/shared/palette.h"
-#include "model/application.h"
-#include "model/startup.h"
 
 namespace sarvelina {
 namespace {

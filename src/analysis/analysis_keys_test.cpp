@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "application/application.h"
 #include "backends/headless/snapshot.h"
+#include "circuit/operating_point.h"
 #include "diagrams/schematic_screens.h"
-#include "model/application.h"
-#include "model/operating_point.h"
 #include "present/text.h"
 #include "testing/expected_pages.h"
 #include "testing/run_script.h"

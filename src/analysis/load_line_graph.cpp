@@ -1,6 +1,6 @@
 #include "analysis/load_line_graph.h"
 
-#include "model/exact_arithmetic.h"
+#include "circuit/exact_arithmetic.h"
 
 namespace sarvelina {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "circuit/circuit_model.h"
+#include "circuit/operating_point.h"
 #include "drawing/drawing_steps.h"
-#include "model/circuit_model.h"
-#include "model/operating_point.h"
 
 namespace sarvelina {
 

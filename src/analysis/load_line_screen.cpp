@@ -5,9 +5,9 @@
 
 #include "analysis/analysis_screens.h"
 #include "analysis/load_line_graph.h"
-#include "model/operating_point.h"
+#include "application/application.h"
+#include "circuit/operating_point.h"
 #include "drawing/drawing_steps.h"
-#include "model/application.h"
 
 namespace sarvelina {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
-#include "model/exact_arithmetic.h"
-#include "model/operating_point.h"
-#include "platform/program_end.h"
+#include "circuit/exact_arithmetic.h"
+#include "circuit/operating_point.h"
+#include "errors/runtime_error.h"
 #include "testing/expected_pages.h"
 #include "testing/started_program.h"
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "analysis/analysis_screens.h"
+#include "application/application.h"
+#include "circuit/operating_point.h"
 #include "drawing/drawing_steps.h"
-#include "model/application.h"
-#include "model/operating_point.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
+#include "circuit/exact_arithmetic.h"
+#include "circuit/operating_point.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
-#include "model/exact_arithmetic.h"
-#include "model/operating_point.h"
+#include "errors/runtime_error.h"
 #include "platform/program_end.h"
 #include "testing/expected_pages.h"
 #include "testing/started_program.h"

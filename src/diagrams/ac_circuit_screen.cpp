@@ -1,6 +1,6 @@
+#include "application/application.h"
 #include "diagrams/schematic_screens.h"
 #include "drawing/drawing_steps.h"
-#include "model/application.h"
 
 namespace sarvelina {
 

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
+#include "application/application.h"
 #include "backends/headless/snapshot.h"
-#include "model/application.h"
 #include "program/run_program.h"
 #include "testing/expected_schematics.h"
 #include "testing/run_script.h"

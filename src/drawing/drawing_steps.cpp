@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "application/application.h"
 #include "drawing/menu_banner.h"
 #include "drawing/overloaded.h"
-#include "model/application.h"
 #include "present/text.h"
 
 namespace sarvelina {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "model/circuit_model.h"
-#include "model/startup.h"
+#include "application/startup.h"
+#include "circuit/circuit_model.h"
 #include "present/canvas.h"
 
 namespace sarvelina {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/program_end.h"
-#include "present/format_number.h"
-#include "present/number_text.h"
+#include "errors/runtime_error.h"
+#include "numbers/format_number.h"
+#include "numbers/number_text.h"
 
 namespace sarvelina {
 

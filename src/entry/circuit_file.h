@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 #include "platform/files.h"
 
 namespace sarvelina {

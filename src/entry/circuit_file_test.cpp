@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/circuit_model.h"
-#include "platform/program_end.h"
+#include "circuit/circuit_model.h"
+#include "errors/runtime_error.h"
 #include "testing/memory_file_system.h"
 
 namespace sarvelina {

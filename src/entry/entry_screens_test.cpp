@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "application/application.h"
 #include "entry/circuit_file.h"
-#include "model/application.h"
 #include "program/run_program.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_script.h"

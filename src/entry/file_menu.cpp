@@ -1,9 +1,9 @@
 #include <memory>
 #include <string>
 
+#include "application/application.h"
 #include "entry/circuit_file.h"
 #include "entry/entry_screens.h"
-#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/text.h"
 

@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
+#include "application/application.h"
 #include "entry/entry_screens.h"
-#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/panel.h"
 #include "present/text.h"

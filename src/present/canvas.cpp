@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
 #include "present/font.h"
 
 namespace sarvelina {

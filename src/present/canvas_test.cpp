@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
 #include "present/font.h"
 #include "testing/reference_circle.h"
 

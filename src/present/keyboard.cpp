@@ -3,8 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include "numbers/number_text.h"
 #include "present/line_editor.h"
-#include "present/number_text.h"
 #include "present/stops.h"
 #include "present/terminal.h"
 #include "present/text.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
+#include "numbers/format_number.h"
 #include "present/canvas.h"
-#include "present/format_number.h"
 
 namespace sarvelina {
 

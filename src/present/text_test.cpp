@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
+#include "numbers/format_number.h"
 #include "present/canvas.h"
 #include "present/font.h"
-#include "present/format_number.h"
 
 namespace sarvelina {
 namespace {

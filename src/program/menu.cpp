@@ -3,9 +3,9 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
+#include "application/application.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/entry_screens.h"
-#include "model/application.h"
 #include "present/keyboard.h"
 #include "present/stops.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/application.h"
+#include "application/application.h"
 #include "program/run_program.h"
 #include "testing/expected_schematics.h"
 #include "testing/test_platform.h"

@@ -1,7 +1,8 @@
 #include "program/run_program.h"
 
+#include "application/application.h"
 #include "diagrams/schematic_screens.h"
-#include "model/application.h"
+#include "errors/runtime_error.h"
 #include "present/stops.h"
 #include "program/menu.h"
 

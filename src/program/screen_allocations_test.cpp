@@ -7,9 +7,9 @@
 #include <string>
 
 #include "analysis/analysis_screens.h"
+#include "application/application.h"
+#include "application/startup.h"
 #include "diagrams/schematic_screens.h"
-#include "model/application.h"
-#include "model/startup.h"
 #include "testing/counted_allocations.h"
 #include "testing/test_platform.h"
 

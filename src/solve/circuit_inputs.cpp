@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "entry/circuit_file.h"
-#include "present/number_text.h"
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
+#include "numbers/number_text.h"
 
 namespace sarvelina::solve {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 #include "platform/files.h"
 
 namespace sarvelina::solve {

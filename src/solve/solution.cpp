@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "model/exact_arithmetic.h"
-#include "present/format_number.h"
-#include "platform/program_end.h"
+#include "circuit/exact_arithmetic.h"
+#include "errors/runtime_error.h"
+#include "numbers/format_number.h"
 #include "solve/circuit_inputs.h"
 
 namespace sarvelina::solve {

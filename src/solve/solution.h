@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/operating_point.h"
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
+#include "circuit/operating_point.h"
 
 namespace sarvelina::solve {
 

@@ -6,7 +6,7 @@
 
 #include "analysis/load_line_graph.h"
 #include "drawing/drawing_steps.h"
-#include "platform/program_end.h"
+#include "errors/runtime_error.h"
 #include "present/text.h"
 #include "solve/output_sink.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "model/application.h"
+#include "application/application.h"
 #include "platform/platform.h"
 #include "solve/solution.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "application/application.h"
 #include "entry/circuit_file.h"
-#include "model/application.h"
 #include "platform/files.h"
 #include "present/canvas.h"
 #include "program/run_program.h"

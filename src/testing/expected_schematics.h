@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/startup.h"
+#include "application/startup.h"
 #include "present/canvas.h"
 #include "present/font.h"
 #include "testing/reference_circle.h"

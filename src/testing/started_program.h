@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/application.h"
-#include "model/startup.h"
+#include "application/application.h"
+#include "application/startup.h"
 #include "present/canvas.h"
 #include "testing/test_platform.h"
 

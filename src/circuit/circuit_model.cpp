@@ -1,4 +1,4 @@
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 
 namespace sarvelina {
 

@@ -1,4 +1,4 @@
-#include "present/number_text.h"
+#include "numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "present/format_number.h"
+#include "numbers/format_number.h"
 
 namespace sarvelina {
 namespace {

@@ -1,6 +1,6 @@
 // The software extended type against the hardware one, on this machine's
 // 80-bit long double: every result must be the same to the bit.
-#include "model/soft_extended.h"
+#include "circuit/soft_extended.h"
 
 #include <gtest/gtest.h>
 

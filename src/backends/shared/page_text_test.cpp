@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "testing/scratch_directory.h"
-#include "testing/run_script.h"
 #include "backends/headless/snapshot.h"
 #include "present/text.h"
+#include "testing/run_script.h"
+#include "testing/scratch_directory.h"
 
 namespace sarvelina {
 namespace {

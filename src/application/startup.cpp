@@ -1,7 +1,7 @@
-#include "model/startup.h"
+#include "application/startup.h"
 
-#include "model/application.h"
-#include "model/circuit_model.h"
+#include "application/application.h"
+#include "circuit/circuit_model.h"
 
 namespace sarvelina {
 

@@ -12,8 +12,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "model/soft_extended.h"
-#include "platform/program_end.h"
+#include "circuit/soft_extended.h"
+#include "errors/runtime_error.h"
 
 namespace sarvelina {
 

@@ -1,4 +1,4 @@
-#include "model/startup.h"
+#include "application/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,14 @@ namespace sarvelina {
 namespace {
 
 class StartUp : public StartedProgram {};
+
+TEST_F(StartUp, FillsSlotsInFileOrder) {
+  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f,
+                                   0.7f, 200, 47, 47, 600, 100, 0, 0};
+  EXPECT_EQ(app.parameters, expected);
+  EXPECT_EQ(app.scales.CurrentScale, 25000.0f);
+  EXPECT_EQ(app.scales.VoltageScale, 20.0f);
+}
 
 TEST_F(StartUp, ImagesHaveTheirRectanglesSizes) {
   struct Case {

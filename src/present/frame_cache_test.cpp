@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/application.h"
+#include "application/application.h"
 #include "present/canvas.h"
 #include "program/run_program.h"
 #include "testing/test_platform.h"

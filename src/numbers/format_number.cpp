@@ -1,4 +1,4 @@
-#include "present/format_number.h"
+#include "numbers/format_number.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "model/operating_point.h"
+#include "circuit/operating_point.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "model/exact_arithmetic.h"
-#include "platform/program_end.h"
+#include "circuit/exact_arithmetic.h"
+#include "errors/runtime_error.h"
 
 namespace sarvelina {
 namespace {

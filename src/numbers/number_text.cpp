@@ -1,4 +1,4 @@
-#include "present/number_text.h"
+#include "numbers/number_text.h"
 
 #include <algorithm>
 #include <cmath>

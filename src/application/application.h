@@ -3,8 +3,8 @@
 // runs the program on it.
 #pragma once
 
-#include "model/circuit_model.h"
-#include "model/startup.h"
+#include "application/startup.h"
+#include "circuit/circuit_model.h"
 #include "present/terminal.h"
 
 namespace sarvelina {

@@ -1,23 +1,9 @@
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 
 #include <gtest/gtest.h>
 
-#include "model/application.h"
-#include "testing/test_platform.h"
-
 namespace sarvelina {
 namespace {
-
-TEST(CircuitModel, StartUpFillsSlotsInFileOrder) {
-  TestPlatform test;
-  Application app(test.platform());
-  startUp(app);
-  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f,
-                                   0.7f, 200, 47, 47, 600, 100, 0, 0};
-  EXPECT_EQ(app.parameters, expected);
-  EXPECT_EQ(app.scales.CurrentScale, 25000.0f);
-  EXPECT_EQ(app.scales.VoltageScale, 20.0f);
-}
 
 TEST(CircuitModel, SlotsFourteenAndFifteenSurviveBothCopies) {
   CircuitValues values;

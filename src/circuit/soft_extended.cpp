@@ -1,4 +1,4 @@
-#include "model/soft_extended.h"
+#include "circuit/soft_extended.h"
 
 #include <cstring>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "model/operating_point.h"
+#include "circuit/operating_point.h"
 
-#include "model/exact_arithmetic.h"
+#include "circuit/exact_arithmetic.h"
 
 namespace sarvelina {
 

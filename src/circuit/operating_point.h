@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 
 namespace sarvelina {
 
