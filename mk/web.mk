@@ -5,6 +5,8 @@
 WEB_BUILD ?= build-web
 PORT      ?= 8000
 PACKAGES  += emscripten node-acorn chromium nodejs
+# The analysis panel's test reads its printed pages.
+PACKAGES  += poppler-utils
 # Some Node.js builds bring npm with them and refuse Debian's npm package.
 PACKAGES  += $(if $(shell command -v npm),,npm)
 

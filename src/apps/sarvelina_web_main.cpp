@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "application/application.h"
 #include "backends/web/web_main.h"
-#include "model/application.h"
 #include "program/run_program.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "application/application.h"
+#include "application/startup.h"
 #include "backends/web/page_rgba.h"
 #include "diagrams/schematic_screens.h"
 #include "entry/circuit_file.h"
 #include "entry/circuit_link.h"
-#include "model/application.h"
-#include "model/startup.h"
 #include "platform/files.h"
 #include "present/canvas.h"
 #include "present/page_geometry.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "entry/circuit_file.h"
-#include "platform/program_end.h"
-#include "present/format_number.h"
+#include "errors/runtime_error.h"
+#include "numbers/format_number.h"
 
 namespace sarvelina {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 
 namespace sarvelina {
 

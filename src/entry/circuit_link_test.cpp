@@ -5,7 +5,7 @@
 #include <string>
 
 #include "entry/circuit_file.h"
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 
 namespace sarvelina {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/circuit_model.h"
+#include "circuit/circuit_model.h"
 
 namespace sarvelina::solve {
 

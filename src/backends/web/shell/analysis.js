@@ -294,6 +294,7 @@ window.sarvelinaAnalysisPanel = analysis => {
     void sections.offsetHeight;
     panel.dataset.updateMs = (performance.now() - start).toFixed(2);
     panel.dataset.shown = analysis.linkText(shown);
+    panel.dataset.updates = String(Number(panel.dataset.updates || 0) + 1);
   }
 
   // ---- Printing ----
