@@ -43,9 +43,11 @@ function solve(...args) {
 
 // Every figure of a report ({value, text}) and every word (a region's
 // name, a limiting side) by its path, as the panel marks them.
+// The page's own figures ("page") are the derivation's, which shows them;
+// a figure the circuit leaves undefined has no text.
 function figuresOf(report, path = '', into = new Map()) {
-  if (report === null || typeof report !== 'object') return into;
-  if ('text' in report && 'value' in report) into.set(path, String(report.text).trim());
+  if (report === null || typeof report !== 'object' || path === 'page') return into;
+  if ('text' in report && 'value' in report && report.text !== null) into.set(path, String(report.text).trim());
   for (const [key, member] of Object.entries(report)) {
     const inner = path ? `${path}.${key}` : key;
     if (member !== null && typeof member === 'object') figuresOf(member, inner, into);
@@ -246,7 +248,7 @@ async function printing(browser, url) {
   await page.evaluate(() => { window.print = () => {}; });
   await page.click('#print-problem');
   const problem = await pdfText(page, 'problema');
-  const given = new Set(Object.values(report.values).map(figure => figure.text.trim()));
+  const given = new Set([...figures].filter(([path]) => /^(values|options)\./.test(path)).map(([, text]) => text));
   for (const [path, text] of figures) {
     if (path.startsWith('values.')) {
       check(problem.text.includes(text), `the printed problem lacks the value ${path} ${text}`);

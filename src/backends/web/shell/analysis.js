@@ -22,7 +22,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       share: 'Compartir',
       circuit: 'Circuito',
       circuitPicture: 'El circuito completo tal como lo dibuja el programa',
-      name: 'Magnitud', formula: 'Fórmula', substituted: 'Con los números', result: 'Resultado', unit: 'Unidad',
+      name: 'Magnitud', formula: 'Fórmula', substituted: 'Con los números', result: 'Resultado', value: 'Valor', unit: 'Unidad',
       linkCopied: 'Enlace copiado.',
       linkShown: 'Copie el enlace del cuadro.',
       link: 'Enlace al circuito',
@@ -30,6 +30,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       notACircuit: 'El enlace no describe un circuito y se ha ignorado.',
       failed: (step, message) => `No se puede calcular ${step}: ${message}.`,
       answerBox: 'Respuesta',
+      undefined: 'indefinida', yes: 'sí', no: 'no',
     },
     en: {
       title: 'Analysis',
@@ -39,7 +40,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       share: 'Share',
       circuit: 'Circuit',
       circuitPicture: 'The complete circuit as the program draws it',
-      name: 'Quantity', formula: 'Formula', substituted: 'With the numbers', result: 'Result', unit: 'Unit',
+      name: 'Quantity', formula: 'Formula', substituted: 'With the numbers', result: 'Result', value: 'Value', unit: 'Unit',
       linkCopied: 'Link copied.',
       linkShown: 'Copy the link from the box.',
       link: 'Link to the circuit',
@@ -47,27 +48,54 @@ window.sarvelinaAnalysisPanel = analysis => {
       notACircuit: 'The link does not describe a circuit and was ignored.',
       failed: (step, message) => `${step} cannot be computed: ${message}.`,
       answerBox: 'Answer',
+      undefined: 'undefined', yes: 'yes', no: 'no',
     },
   };
   // The report's members by name; a member without one is shown by its own name.
   const LABELS = {
     es: {
-      values: 'Valores del circuito', steps: 'Punto de operación, paso a paso', region: 'Región de operación',
-      swing: 'Excursión simétrica máxima sin distorsión', threshold: 'Umbral de saturación de VCEQ',
-      limit: 'Limitada por', active: 'activa', saturation: 'saturación', 'cut-off': 'corte',
-      nodes: 'Tensiones y corrientes', small_signal: 'Pequeña señal', smallSignal: 'Pequeña señal',
-      bypassed: 'Con RE desacoplada', unbypassed: 'Con RE sin desacoplar', clipping: 'Recorte',
-      frequency: 'Respuesta en baja frecuencia', frequencies: 'Respuesta en baja frecuencia',
-      beta: 'Dispersión de β', beta_spread: 'Dispersión de β', betaSpread: 'Dispersión de β',
+      values: 'Valores del circuito', options: 'Supuestos del cálculo', steps: 'Punto de operación, paso a paso',
+      physical: 'Circuito físico', holds: 'Es un circuito físico', problems: 'Problemas',
+      region: 'Región de operación', name: 'Región', threshold: 'Umbral de saturación de VCEQ',
+      page_figures_hold: 'Valen las cifras de la página',
+      swing: 'Excursión simétrica máxima sin distorsión', limit: 'Limitada por',
+      saturation_side: 'Hasta saturación', cutoff_side: 'Hasta corte',
+      bias: 'Tensiones y corrientes de polarización', forced_beta: 'β forzada',
+      small_signal: 'Pequeña señal (modelo re)', re: 're′', rpi: 'rπ',
+      bypassed: 'Con RE desacoplada (circuito de alterna)', unbypassed: 'Con RE sin desacoplar (circuito completo)',
+      clips: 'Recorta con esta VS', first_side: 'Recorta primero en', output: '|vo| en voltios',
+      max_VS: 'VS máxima sin distorsión',
+      low_frequency_bypassed: 'Baja frecuencia, RE desacoplada',
+      low_frequency_unbypassed: 'Baja frecuencia, RE sin desacoplar', fL: 'fL (−3 dB)',
+      beta: 'Dispersión de β', stiff: 'Divisor rígido (RTH ≤ 0.1 × β mín. × RE)', stiff_limit: '0.1 × β mín. × RE',
+      beta_min: 'β mín.', beta_nominal: 'β (HFE)', beta_max: 'β máx.',
+      ICQ_min: 'ICQ con β mín.', ICQ_nominal: 'ICQ con HFE', ICQ_max: 'ICQ con β máx.',
+      VCEQ_min: 'VCEQ con β mín.', VCEQ_nominal: 'VCEQ con HFE', VCEQ_max: 'VCEQ con β máx.',
+      region_min: 'Región con β mín.', region_nominal: 'Región con HFE', region_max: 'Región con β máx.',
+      ICQ_change: 'Cambio de ICQ', vt: 'VT', rs: 'Rs', ce: 'CE', no_load: 'Sin carga (RL ausente)',
+      active: 'activa', saturation: 'saturación', 'cut-off': 'corte',
     },
     en: {
-      values: 'Circuit values', steps: 'Operating point, step by step', region: 'Operating region',
-      swing: 'Largest undistorted symmetric swing', threshold: 'Saturation threshold of VCEQ',
-      limit: 'Limited by', active: 'active', saturation: 'saturation', 'cut-off': 'cut-off',
-      nodes: 'Node voltages and currents', small_signal: 'Small signal', smallSignal: 'Small signal',
-      bypassed: 'RE bypassed', unbypassed: 'RE unbypassed', clipping: 'Clipping',
-      frequency: 'Low-frequency response', frequencies: 'Low-frequency response',
-      beta: 'β spread', beta_spread: 'β spread', betaSpread: 'β spread',
+      values: 'Circuit values', options: 'Assumptions', steps: 'Operating point, step by step',
+      physical: 'Physical circuit', holds: 'Is a physical circuit', problems: 'Problems',
+      region: 'Operating region', name: 'Region', threshold: 'Saturation threshold of VCEQ',
+      page_figures_hold: "The page's figures hold",
+      swing: 'Largest undistorted symmetric swing', limit: 'Limited by',
+      saturation_side: 'Up to saturation', cutoff_side: 'Up to cut-off',
+      bias: 'Bias voltages and currents', forced_beta: 'Forced β',
+      small_signal: 'Small signal (re model)', re: 're′', rpi: 'rπ',
+      bypassed: 'RE bypassed (AC equivalent)', unbypassed: 'RE unbypassed (complete circuit)',
+      clips: 'Clips at this VS', first_side: 'Clips first at', output: '|vo| in volts',
+      max_VS: 'Largest undistorted VS',
+      low_frequency_bypassed: 'Low frequency, RE bypassed',
+      low_frequency_unbypassed: 'Low frequency, RE unbypassed', fL: 'fL (−3 dB)',
+      beta: 'β spread', stiff: 'Stiff divider (RTH ≤ 0.1 × β min × RE)', stiff_limit: '0.1 × β min × RE',
+      beta_min: 'β min', beta_nominal: 'β (HFE)', beta_max: 'β max',
+      ICQ_min: 'ICQ at β min', ICQ_nominal: 'ICQ at HFE', ICQ_max: 'ICQ at β max',
+      VCEQ_min: 'VCEQ at β min', VCEQ_nominal: 'VCEQ at HFE', VCEQ_max: 'VCEQ at β max',
+      region_min: 'Region at β min', region_nominal: 'Region at HFE', region_max: 'Region at β max',
+      ICQ_change: 'Change of ICQ', vt: 'VT', rs: 'Rs', ce: 'CE', no_load: 'No load (RL absent)',
+      active: 'active', saturation: 'saturation', 'cut-off': 'cut-off',
     },
   };
   // Units of the figures the report does not give one for: the prompts' and
@@ -151,87 +179,106 @@ window.sarvelinaAnalysisPanel = analysis => {
   toggle.addEventListener('click', () => setFolded(!body.hidden));
 
   // ---- The report as HTML ----
+  // A figure is {value, text, unit?, formula?, substituted?}; a figure the
+  // circuit leaves undefined has a null text and says why.
   const isFigure = node => node !== null && typeof node === 'object' && 'text' in node && 'value' in node;
   const isStep = node => isFigure(node) && 'formula' in node;
   const labelOf = key => LABELS[language][key] || key;
-  const shownText = text => String(text).trim();
+  const wordOf = word => (typeof word === 'boolean' ? TEXTS[language][word ? 'yes' : 'no'] : labelOf(String(word)));
+  const unitOf = (path, node) => (node.unit !== undefined ? node.unit
+    : (UNITS[path] || UNITS[node.name] || UNITS[path.split('.').pop()] || ''));
+  const rowName = text => {
+    const cell = element('th', { textContent: text });
+    cell.scope = 'row';
+    return cell;
+  };
+  // The answer's place on the printed problem: an empty box.
+  const box = () => element('span', { className: 'box', title: TEXTS[language].answerBox });
 
-  // A figure's cells: the text (marked as an answer unless it is a value
-  // given) and its unit.
-  function figureCells(path, node, given) {
-    const text = element('span', { className: given ? 'figure' : 'figure answer', textContent: shownText(node.text) });
-    text.dataset.path = path;
-    const cell = element('td', {}, text);
-    if (!given) cell.append(element('span', { className: 'box', title: TEXTS[language].answerBox }));
-    const unit = node.unit !== undefined ? node.unit : (UNITS[path] || UNITS[path.split('.').pop()] || '');
-    return [cell, element('td', { className: given ? 'unit' : 'unit answer', textContent: unit })];
+  // One figure's row: its name, the formula and the numbers put in where the
+  // report gives them, the result (an answer unless it is a value given)
+  // and the unit.
+  function figureRow(path, name, node, given, withFormulas) {
+    const result = element('td');
+    if (node.text === null) {
+      const why = node.undefined ? ` (${node.undefined})` : '';
+      result.append(element('span', { className: 'undefined answer', textContent: TEXTS[language].undefined + why }));
+    } else {
+      const text = element('span', { className: given ? 'figure' : 'figure answer', textContent: String(node.text).trim() });
+      text.dataset.path = path;
+      result.append(text);
+    }
+    if (!given) result.append(box());
+    const cells = [rowName(name)];
+    if (withFormulas) {
+      cells.push(element('td', { className: 'formula', textContent: node.formula || '' }),
+                 element('td', { className: 'answer', textContent: node.substituted || '' }));
+    }
+    cells.push(result, element('td', { className: given ? 'unit' : 'unit answer', textContent: unitOf(path, node) }));
+    return element('tr', {}, ...cells);
   }
 
-  const headerRow = (...names) => element('thead', {}, element('tr', {}, ...names.map(name => {
-    const cell = element('th', { textContent: name });
-    cell.scope = 'col';
-    return cell;
-  })));
+  // A word's row: a region, a side, a yes or no, a list of problems.
+  function wordRow(path, name, word, columns) {
+    const words = Array.isArray(word) ? word.map(wordOf).join('; ') : wordOf(word);
+    const text = element('span', { className: 'answer word', textContent: words });
+    text.dataset.path = path;
+    const cell = element('td', {}, text, box());
+    cell.colSpan = columns - 1;
+    return element('tr', {}, rowName(name), cell);
+  }
 
-  function stepsTable(path, steps) {
+  function table(rows, withFormulas, given) {
     const t = TEXTS[language];
-    const rows = steps.map((step, i) => {
-      const name = element('th', { textContent: step.name });
-      name.scope = 'row';
-      const substituted = element('td', { className: 'answer', textContent: step.substituted });
-      return element('tr', {}, name, element('td', { textContent: step.formula }), substituted,
-                     ...figureCells(`${path}.${i}`, step, false));
-    });
-    return element('table', {}, headerRow(t.name, t.formula, t.substituted, t.result, t.unit),
+    const result = given ? t.value : t.result;
+    const names = withFormulas ? [t.name, t.formula, t.substituted, result, t.unit] : [t.name, result, t.unit];
+    const head = element('tr', {}, ...names.map(name => {
+      const cell = element('th', { textContent: name });
+      cell.scope = 'col';
+      return cell;
+    }));
+    return element('table', { className: withFormulas ? 'steps' : 'figures' }, element('thead', {}, head),
                    element('tbody', {}, ...rows));
   }
 
-  // Rows for the members of an object: figures with their units, words
-  // (a region's name, a limiting side) as words.
-  function memberRows(path, node, given) {
+  const isWord = member => ['string', 'number', 'boolean'].includes(typeof member) ||
+    (Array.isArray(member) && member.every(item => typeof item === 'string'));
+
+  // A member of the report: a heading, a table of its figures and words, and
+  // its inner members each as a section of its own.
+  function section(path, key, node, depth) {
+    const given = path === 'values' || path === 'options';
+    const part = element('section', {}, element(depth === 0 ? 'h3' : 'h4', { textContent: labelOf(key) }));
+    part.dataset.member = path;
+    if (Array.isArray(node) && node.every(isStep)) {
+      part.append(table(node.map((step, i) => figureRow(`${path}.${i}`, step.name, step, given, true)), true));
+      return part;
+    }
+    const members = Object.entries(node).filter(([name, member]) =>
+      member !== null && !(isFigure(node) && ['value', 'text', 'unit', 'formula', 'substituted'].includes(name)));
+    const figures = members.filter(([, member]) => isFigure(member));
+    const withFormulas = [node, ...figures.map(([, member]) => member)].some(isStep);
+    const columns = withFormulas ? 5 : 3;
     const rows = [];
-    for (const [key, member] of Object.entries(node)) {
-      const name = element('th', { textContent: labelOf(key) });
-      name.scope = 'row';
-      if (isFigure(member)) {
-        rows.push(element('tr', {}, name, ...figureCells(`${path}.${key}`, member, given)));
-      } else if (typeof member === 'string' || typeof member === 'number' || typeof member === 'boolean') {
-        const word = element('span', { className: 'answer', textContent: labelOf(String(member)) });
-        word.dataset.path = `${path}.${key}`;
-        const cell = element('td', {}, word, element('span', { className: 'box' }));
-        cell.colSpan = 2;
-        rows.push(element('tr', {}, name, cell));
+    if (isFigure(node)) rows.push(figureRow(path, labelOf(key), node, given, withFormulas));
+    for (const [name, member] of members) {
+      if (isFigure(member)) rows.push(figureRow(`${path}.${name}`, labelOf(name), member, given, withFormulas));
+      else if (isWord(member) && !(Array.isArray(member) && member.length === 0)) {
+        rows.push(wordRow(`${path}.${name}`, labelOf(name), member, columns));
       }
     }
-    return rows;
-  }
-
-  function section(key, node, depth) {
-    const heading = element(depth === 0 ? 'h3' : 'h4', { textContent: labelOf(key) });
-    const part = element('section', { className: key === 'values' ? 'given' : '' }, heading);
-    part.dataset.member = key;
-    const given = key === 'values';
-    if (Array.isArray(node) && node.every(isStep)) {
-      part.append(stepsTable(key, node));
-    } else if (Array.isArray(node)) {
-      node.forEach((item, i) => part.append(section(`${key}.${i}`, item, depth + 1)));
-    } else if (isFigure(node)) {
-      const rows = [element('tr', {}, element('th', { textContent: labelOf(key), scope: 'row' }),
-                            ...figureCells(key, node, given))];
-      rows.push(...memberRows(key, Object.fromEntries(Object.entries(node).filter(([k]) =>
-        !['value', 'text', 'unit'].includes(k))), given));
-      part.append(element('table', {}, element('tbody', {}, ...rows)));
-    } else if (node !== null && typeof node === 'object') {
-      const rows = memberRows(key, node, given);
-      if (rows.length) part.append(element('table', {}, element('tbody', {}, ...rows)));
-      for (const [member, inner] of Object.entries(node)) {
-        if (inner !== null && typeof inner === 'object' && !isFigure(inner)) {
-          part.append(section(`${key}.${member}`, inner, depth + 1));
-        }
+    if (rows.length) part.append(table(rows, withFormulas, given));
+    for (const [name, member] of members) {
+      if (typeof member === 'object' && !isFigure(member) && !isWord(member)) {
+        part.append(section(`${path}.${name}`, name, member, depth + 1));
       }
     }
     return part;
   }
+
+  // The members not shown: the schema's number, and the page's figures that
+  // the derivation already shows one by one.
+  const UNSHOWN = new Set(['schema', 'page']);
 
   function drawReport() {
     const t = TEXTS[language];
@@ -239,14 +286,16 @@ window.sarvelinaAnalysisPanel = analysis => {
       sections.replaceChildren(element('p', { className: 'answer', textContent: t.failed(report.error.step, report.error.message) }));
       return;
     }
-    sections.replaceChildren(...Object.entries(report).map(([key, node]) => section(key, node, 0)));
+    sections.replaceChildren(...Object.entries(report)
+      .filter(([key, node]) => !UNSHOWN.has(key) && node !== null && typeof node === 'object')
+      .map(([key, node]) => section(key, key, node, 0)));
   }
 
   // The picture's text alternative: the circuit's values, as the page labels them.
   function describePicture() {
     const t = TEXTS[language];
     const values = report && report.values ? Object.entries(report.values)
-      .map(([name, figure]) => `${name} ${shownText(figure.text)} ${UNITS[`values.${name}`] || ''}`.trim()) : [];
+      .map(([name, figure]) => `${name} ${String(figure.text).trim()} ${unitOf(`values.${name}`, figure)}`.trim()) : [];
     picture.setAttribute('aria-label', [t.circuitPicture, ...values].join(', '));
   }
 

@@ -46,8 +46,9 @@
     circuitChanged(numbers) {
       circuit = numbers;
       if (panel) panel.follow(numbers);
-      // The first circuit comes with the first page: the panel follows it.
-      else setTimeout(loadPanel);
+      // The first circuit comes with the first page: the panel is loaded
+      // once that page has been painted (a task after the next frame).
+      else requestAnimationFrame(() => setTimeout(loadPanel));
     },
     // sarvelina-solve's JSON document, parsed.
     report(numbers) {

@@ -1,0 +1,12 @@
+import { chromium } from 'playwright-core';
+import { serveFolder } from '../../tools/web/serve.mjs';
+const [site, out, lang, w, h, full] = process.argv.slice(2);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--disable-gpu'] });
+const server = await serveFolder(site, 0);
+const context = await browser.newContext({ viewport: { width: +w, height: +h }, locale: lang, hasTouch: +w < 600, isMobile: +w < 600, deviceScaleFactor: +w < 600 ? 2 : 1 });
+const page = await context.newPage();
+page.on('pageerror', e => console.log('error', e.message));
+await page.goto(`http://127.0.0.1:${server.address().port}/`);
+await page.waitForSelector('#analysis [data-path="steps.2"]');
+await page.screenshot({ path: out, fullPage: full === 'full' });
+await browser.close(); server.close();
