@@ -82,6 +82,11 @@ void applySetting(CircuitValues& values, std::string_view setting) {
     throw InputError("--set " + std::string(setting) + ": no value is named \"" + std::string(name) +
                      "\" (the names are " + inputNames() + ")");
   }
+  // A prompt takes an empty line as 0; on a command line it is far likelier
+  // a value that a script failed to fill in.
+  if (setting.substr(equals + 1).find_first_not_of(" \t") == std::string_view::npos) {
+    throw InputError("--set " + std::string(setting) + ": no number after \"=\"");
+  }
   values.*(input->field) = readInputNumber("--set " + std::string(setting), setting.substr(equals + 1));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "solve/lesson.h"
 #include "solve/report.h"
 
 namespace sarvelina::solve {
@@ -35,17 +36,15 @@ class MemoryStream {
 }  // namespace
 
 std::string jsonDocument(const CircuitValues& values) {
-  Solution solution;
-  try {
-    solution = solveCircuit(values);
-  } catch (const StepFailure& failure) {
-    // Step names and the stop messages are plain ASCII words.
-    return "{\"error\":{\"step\":\"" + failure.step() + "\",\"message\":\"" + failure.message() + "\"}}\n";
-  }
   MemoryStream stream;
   if (stream.file() == nullptr) return "{\"error\":{\"step\":\"\",\"message\":\"Out of memory\"}}\n";
   OutputSink out(stream.file());
-  makeJsonReport(out)->solution(solution);
+  const std::unique_ptr<Report> report = makeJsonReport(out);
+  try {
+    report->solution(solveStage(values, LessonOptions{}));
+  } catch (const StepFailure& failure) {
+    report->failure(failure, std::nullopt);
+  }
   out.flush();
   return stream.text();
 }

@@ -94,13 +94,34 @@ std::string substitute(std::string_view expression, const Solution& solution) {
   return out;
 }
 
+// The page's steps with the load taken away: rd is RC itself, and RL, which
+// the page would divide by, takes no part. The other steps are the page's.
+OperatingPoint unloadedOperatingPoint(CircuitValues& values) {
+  values.VBE = kFixedVBE;
+  const Extended R1 = values.R1, R2 = values.R2, RC = values.RC, RE = values.RE;
+  const Extended VCC = values.VCC, HFE = values.HFE, VBE = values.VBE;
+  OperatingPoint point;
+  point.VTH = storeSingle((R2 / (R1 + R2)) * VCC, analysis_site::kVTH);
+  point.RTH = storeSingle((R1 * R2) / (R1 + R2), analysis_site::kRTH);
+  const Extended VTH = point.VTH, RTH = point.RTH;
+  point.ICQ = storeSingle((VTH - VBE) / ((RTH / HFE) + RE), analysis_site::kICQ);
+  point.rd = storeSingle(RC, analysis_site::kRd);
+  const Extended ICQ = point.ICQ, rd = point.rd;
+  point.VCEQ = storeSingle(VCC - ((RC + RE) * ICQ), analysis_site::kVCEQ);
+  const Extended VCEQ = point.VCEQ;
+  point.vce = storeSingle((rd * ICQ) + VCEQ, analysis_site::kVce);
+  point.ic = storeSingle((VCEQ / rd) + ICQ, analysis_site::kIc);
+  return point;
+}
+
 }  // namespace
 
-Solution solveCircuit(const CircuitValues& values) {
+Solution solveCircuit(const CircuitValues& values, bool noLoad) {
   Solution s;
   s.values = values;
+  s.noLoad = noLoad;
   try {
-    s.point = computeOperatingPoint(s.values);
+    s.point = noLoad ? unloadedOperatingPoint(s.values) : computeOperatingPoint(s.values);
     computeStaticLine(s.values, s.point);
     const Extended ICQ = s.point.ICQ, HFE = s.values.HFE;
     // This program's own steps keep the screens' arithmetic too.
@@ -129,7 +150,9 @@ std::vector<DerivationStep> derivation(const Solution& solution) {
   std::vector<DerivationStep> steps;
   steps.reserve(kFormulas.size());
   for (const Formula& f : kFormulas) {
-    steps.push_back({f.name, f.expression, substitute(f.expression, solution), symbolValue(solution, f.name), f.unit});
+    // With no load there is nothing in parallel with RC.
+    const std::string_view expression = solution.noLoad && f.name == "rd" ? std::string_view("RC") : f.expression;
+    steps.push_back({f.name, expression, substitute(expression, solution), symbolValue(solution, f.name), f.unit});
   }
   return steps;
 }

@@ -1,6 +1,8 @@
 #include "solve/solve_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,13 +25,17 @@ constexpr int kOutputFailed = 3;
 
 constexpr std::string_view kHelp =
     R"(usage: sarvelina-solve [CIRCUIT] [--set NAME=NUMBER]... [--format text|json|csv]
-                       [--lang es|en] [--sweep NAME=FROM:TO:STEPS[:log]] [--plot FILE.png]
+                       [--lang es|en] [--sweep NAME=FROM:TO:COUNT[:log]] [--plot FILE.png]
+                       [--vt MV] [--rs OHMS] [--ce UF] [--beta MIN:MAX] [--no-load]
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
 each step's formula, the formula with the numbers put in, and the result;
 then the base current IB, the operating region and the largest undistorted
-symmetric output swing.
+symmetric output swing; then the lesson after the Q point: the node
+voltages, the small signal (re model) with RE bypassed and unbypassed,
+clipping at the source amplitude VS, the low-frequency cut-offs and the
+spread of the bias over the transistor's beta.
 
   CIRCUIT            a circuit file as the program's file menu writes it
                      (without one, the program's default values)
@@ -38,23 +44,28 @@ symmetric output swing.
                      prompts read it
   --format FORMAT    text (the default), json or csv
   --lang LANG        es (Spanish, the default) or en, for the text format
-  --sweep NAME=FROM:TO:STEPS[:log]
-                     STEPS values of NAME from FROM to TO, both included, in
-                     equal steps (or equal ratios with log); one row each
-                     with ICQ, VCEQ, vce, ic, the region and the swing
-                     (in JSON, "rows" after the first value's values,
-                     steps, region and swing)
-  --plot FILE.png    a picture of the circuit (or of every sweep step) on
+  --sweep NAME=FROM:TO:COUNT[:log]
+                     COUNT values of NAME from FROM to TO, both included, in
+                     equal steps (or equal ratios with log), at most
+                     10000000; one row each with every figure
+  --plot FILE.png    a picture of the circuit (or of every sweep value) on
                      the load-line graph: the static and dynamic lines, the
                      quiescent points joined as a trail, and the scale
+  --vt MV            the thermal voltage of re' = VT / IE (default 26 mV)
+  --rs OHMS          the signal source's resistance (default 0)
+  --ce UF            an emitter capacitor of UF microfarads, with its pole
+                     (default: an ideal one)
+  --beta MIN:MAX     the range of beta for the spread of the bias
+                     (default HFE/2:2*HFE)
+  --no-load          RL absent: rd = RC, no C2 pole
   --help             this text
 
 Exit status:
   0  done
   1  a step cannot be computed: "Division by zero" or "Overflow" and the
      step (VTH, RTH, ICQ, rd, VCEQ, vce, ic, ICSAT, IB, swing) on standard
-     error; for a sweep, the first value that fails; nothing is written on
-     standard output
+     error; for a sweep, the value that fails, after the rows before it;
+     with --format json the document ends with an "error" member
   2  a bad command line, a value that is not a number ("Redo from start",
      "Overflow", "Type mismatch"), or a circuit file that cannot be read
      ("File not found", "Input past end of file", ...)
@@ -73,8 +84,27 @@ struct Arguments {
   Language language = Language::Spanish;
   std::optional<SweepSpec> sweep;
   std::optional<std::string> plot;
+  LessonOptions lesson;
   bool help = false;
 };
+
+// An option's number, read as the prompts read it, at least `least`
+// (or above it when `strictly`).
+double optionNumber(const std::string& option, const std::string& text, double least, bool strictly) {
+  const double value = readInputNumber(option + " " + text, text);
+  if (value < least || (strictly && value == least)) {
+    throw UsageError(option + " " + text + ": must be " + (strictly ? "above " : "at least ") + shortText(static_cast<float>(least)));
+  }
+  return value;
+}
+
+void parseBeta(LessonOptions& lesson, const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) throw UsageError("--beta " + text + ": expected MIN:MAX");
+  lesson.betaMin = optionNumber("--beta", text.substr(0, colon), 0, true);
+  lesson.betaMax = optionNumber("--beta", text.substr(colon + 1), 0, true);
+  if (*lesson.betaMin > *lesson.betaMax) throw UsageError("--beta " + text + ": MIN must not be above MAX");
+}
 
 Arguments parseArguments(int argc, char** argv) {
   Arguments a;
@@ -110,8 +140,26 @@ Arguments parseArguments(int argc, char** argv) {
       a.sweep = parseSweep(value());
     } else if (argument == "--plot") {
       a.plot = value();
+    } else if (argument == "--vt") {
+      a.lesson.vtMillivolts = optionNumber(argument, value(), 0, true);
+    } else if (argument == "--rs") {
+      a.lesson.rs = optionNumber(argument, value(), 0, false);
+    } else if (argument == "--ce") {
+      a.lesson.ceMicrofarads = optionNumber(argument, value(), 0, false);
+    } else if (argument == "--beta") {
+      parseBeta(a.lesson, value());
+    } else if (argument == "--no-load") {
+      a.lesson.noLoad = true;
     } else {
       throw UsageError("unknown option " + argument);
+    }
+  }
+  if (a.sweep) {
+    for (const std::string& setting : a.settings) {
+      if (setting.substr(0, setting.find('=')) == a.sweep->input->name) {
+        throw UsageError("--set " + setting + " and --sweep of " + std::string(a.sweep->input->name) +
+                         ": a value is either set or swept");
+      }
     }
   }
   return a;
@@ -129,19 +177,28 @@ std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
   return makeTextReport(out, a.language);
 }
 
-// Every value of the sweep is computed once before anything is written, so
-// that a sweep that fails part-way writes nothing at all.
-void checkSweep(const SweepSpec& sweep, CircuitValues values) {
+// The sweep's rows, each written as soon as it is computed; a value that
+// fails ends the sweep there, naming its row, after the rows before it.
+void runSweep(const SweepSpec& sweep, CircuitValues values, const LessonOptions& options, Report& report,
+              std::optional<SweepPlot>& plot, OutputSink& out) {
+  values.*(sweep.input->field) = sweep.from;
+  report.sweepStart(sweep, values, options);
   for (std::uint64_t i = 0; i < sweep.steps; ++i) {
     const float value = sweepValue(sweep, i);
     values.*(sweep.input->field) = value;
+    std::optional<Stage> row;
     try {
-      solveCircuit(values);
+      row = solveStage(values, options);
     } catch (const StepFailure& failure) {
-      throw StepFailure(failure.message(), std::string(sweep.input->name) + "=" + shortText(value) + ": " +
-                                               failure.step());
+      report.failure(failure, FailedRow{i, value});
+      out.flush();
+      throw StepFailure(failure.message(), "row " + std::to_string(i + 1) + ", " + std::string(sweep.input->name) +
+                                               "=" + shortText(value) + ": " + failure.step());
     }
+    report.sweepRow(sweep, i, *row);
+    if (plot) plot->add(row->page);
   }
+  report.sweepEnd();
 }
 
 void run(const Arguments& a, const SolveServices& services) {
@@ -154,24 +211,28 @@ void run(const Arguments& a, const SolveServices& services) {
   if (a.plot) plot.emplace(services.files);
 
   if (!a.sweep) {
-    const Solution solution = solveCircuit(values);
-    report->solution(solution);
-    if (plot) plot->add(solution);
-  } else {
-    const SweepSpec& sweep = *a.sweep;
-    checkSweep(sweep, values);
-    values.*(sweep.input->field) = sweep.from;
-    report->sweepStart(sweep, solveCircuit(values));
-    for (std::uint64_t i = 0; i < sweep.steps; ++i) {
-      values.*(sweep.input->field) = sweepValue(sweep, i);
-      const Solution row = solveCircuit(values);
-      report->sweepRow(sweep, row);
-      if (plot) plot->add(row);
+    std::optional<Stage> stage;
+    try {
+      stage = solveStage(values, a.lesson);
+    } catch (const StepFailure& failure) {
+      report->failure(failure, std::nullopt);
+      out.flush();
+      throw;
     }
-    report->sweepEnd();
+    report->solution(*stage);
+    if (plot) plot->add(stage->page);
+  } else {
+    runSweep(*a.sweep, values, a.lesson, *report, plot, out);
   }
   out.flush();
   if (plot) plot->write(*a.plot, services.writePicture);
+}
+
+// The help on standard output; a write the system refuses is an output failure.
+void writeHelp() {
+  if (std::fwrite(kHelp.data(), 1, kHelp.size(), stdout) != kHelp.size() || std::fflush(stdout) != 0) {
+    throw OutputFailure(std::string("cannot write the output: ") + std::strerror(errno));
+  }
 }
 
 }  // namespace
@@ -180,7 +241,7 @@ int solveMain(int argc, char** argv, const SolveServices& services) {
   try {
     const Arguments arguments = parseArguments(argc, argv);
     if (arguments.help) {
-      std::cout << kHelp;
+      writeHelp();
       return kDone;
     }
     run(arguments, services);
