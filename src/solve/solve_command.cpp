@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "plot/layout.h"
+#include "solve/bode_figure.h"
 #include "solve/circuit_inputs.h"
+#include "solve/lesson.h"
+#include "solve/load_line_figure.h"
+#include "solve/wave_figure.h"
+#include "solve/worksheet.h"
 #include "solve/output_sink.h"
 #include "solve/report.h"
 #include "solve/sweep.h"
@@ -25,8 +31,10 @@ constexpr int kOutputFailed = 3;
 
 constexpr std::string_view kHelp =
     R"(usage: sarvelina-solve [CIRCUIT] [--set NAME=NUMBER]... [--format text|json|csv]
-                       [--lang es|en] [--sweep NAME=FROM:TO:COUNT[:log]] [--plot FILE.png]
+                       [--lang es|en] [--sweep NAME=FROM:TO:COUNT[:log]]
                        [--vt MV] [--rs OHMS] [--ce UF] [--beta MIN:MAX] [--no-load]
+                       [--plot FILE.png|.svg|.pdf] [--plot-style slide|pagina] [--size WxH]
+                       [--wave FILE] [--bode FILE] [--report FILE.pdf [--hide-answers]]
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
@@ -44,13 +52,11 @@ spread of the bias over the transistor's beta.
                      prompts read it
   --format FORMAT    text (the default), json or csv
   --lang LANG        es (Spanish, the default) or en, for the text format
+                     and the pictures
   --sweep NAME=FROM:TO:COUNT[:log]
                      COUNT values of NAME from FROM to TO, both included, in
                      equal steps (or equal ratios with log), at most
                      10000000; one row each with every figure
-  --plot FILE.png    a picture of the circuit (or of every sweep value) on
-                     the load-line graph: the static and dynamic lines, the
-                     quiescent points joined as a trail, and the scale
   --vt MV            the thermal voltage of re' = VT / IE (default 26 mV)
   --rs OHMS          the signal source's resistance (default 0)
   --ce UF            an emitter capacitor of UF microfarads, with its pole
@@ -58,6 +64,28 @@ spread of the bias over the transistor's beta.
   --beta MIN:MAX     the range of beta for the spread of the bias
                      (default HFE/2:2*HFE)
   --no-load          RL absent: rd = RC, no C2 pole
+  --plot FILE        the load lines of the circuit (or of every sweep
+                     value) with the Q points, axes fitted to them, as PNG,
+                     SVG or PDF by the name's extension; a sweep adds ICQ
+                     and VCEQ against the swept value, the regions shaded.
+                     Its texts follow --lang
+  --plot-style STYLE slide (the default) or pagina: the picture as the
+                     program's own 640 x 200 load-line screen (PNG only)
+  --wave FILE        two periods of vs(t), and of vce(t) and ic(t) with RE
+                     bypassed and unbypassed for the amplitude VS, clipped
+                     where the load line ends (saturation at vce = .2 V,
+                     cut-off at ic = 0), the undistorted swing shaded
+  --bode FILE        |Av| in dB from fL/100 to 100 fL, bypassed and
+                     unbypassed, with the mid-band gain, fL1, fL2 (fCE with
+                     --ce) and the -3 dB points; one circuit only, as --wave
+  --report FILE.pdf  an A4 worksheet: the complete circuit as the program
+                     draws it, the values, the whole derivation and lesson
+                     of the text report, the load lines, the waveforms and
+                     the frequency response; in the language of --lang
+  --hide-answers     the worksheet as a class sheet: the circuit and the
+                     values, and an empty box for each figure
+  --size WxH         the size of every picture: pixels for PNG and SVG (1600x1000
+                     by default), points for PDF (800x500)
   --help             this text
 
 Exit status:
@@ -84,6 +112,12 @@ struct Arguments {
   Language language = Language::Spanish;
   std::optional<SweepSpec> sweep;
   std::optional<std::string> plot;
+  bool pagePlot = false;
+  std::optional<PictureSize> size;
+  std::optional<std::string> wave;
+  std::optional<std::string> bode;
+  std::optional<std::string> worksheet;
+  bool hideAnswers = false;
   LessonOptions lesson;
   bool help = false;
 };
@@ -140,6 +174,26 @@ Arguments parseArguments(int argc, char** argv) {
       a.sweep = parseSweep(value());
     } else if (argument == "--plot") {
       a.plot = value();
+    } else if (argument == "--plot-style") {
+      const std::string style = value();
+      if (style == "slide") a.pagePlot = false;
+      else if (style == "pagina") a.pagePlot = true;
+      else throw UsageError("--plot-style " + style + ": the styles are slide and pagina");
+    } else if (argument == "--wave") {
+      a.wave = value();
+      pictureFormatOf("--wave", *a.wave);
+    } else if (argument == "--bode") {
+      a.bode = value();
+      pictureFormatOf("--bode", *a.bode);
+    } else if (argument == "--report") {
+      a.worksheet = value();
+      if (pictureFormatOf("--report", *a.worksheet) != PictureFormat::Pdf) {
+        throw UsageError("--report " + *a.worksheet + ": the worksheet is a PDF file (.pdf)");
+      }
+    } else if (argument == "--hide-answers") {
+      a.hideAnswers = true;
+    } else if (argument == "--size") {
+      a.size = parsePictureSize(value());
     } else if (argument == "--vt") {
       a.lesson.vtMillivolts = optionNumber(argument, value(), 0, true);
     } else if (argument == "--rs") {
@@ -154,6 +208,14 @@ Arguments parseArguments(int argc, char** argv) {
       throw UsageError("unknown option " + argument);
     }
   }
+  if (a.plot && a.pagePlot && pictureFormatOf("--plot", *a.plot) != PictureFormat::Png) {
+    throw UsageError("--plot-style pagina draws PNG pictures only");
+  }
+  if (a.plot) pictureFormatOf("--plot", *a.plot);
+  if (a.sweep && (a.wave || a.bode || a.worksheet)) {
+    throw UsageError("--wave, --bode and --report show one circuit, not a sweep");
+  }
+  if (a.hideAnswers && !a.worksheet) throw UsageError("--hide-answers is a choice of --report");
   if (a.sweep) {
     for (const std::string& setting : a.settings) {
       if (setting.substr(0, setting.find('=')) == a.sweep->input->name) {
@@ -163,6 +225,15 @@ Arguments parseArguments(int argc, char** argv) {
     }
   }
   return a;
+}
+
+// A picture of the figure alone, at the size asked or the format's own.
+void writeFigure(const plot::Figure& figure, const std::string& path, const Arguments& a,
+                 const SolveServices& services) {
+  const PictureFormat format = pictureFormatOf("", path);
+  const PictureSize size = a.size ? *a.size : defaultPictureSize(format);
+  const plot::Scene scene = plot::figureScene(figure, size.width, size.height);
+  writePictureFile(services.files, path, pictureBytes({&scene, 1}, format, services.renderers));
 }
 
 std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
@@ -177,10 +248,21 @@ std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
   return makeTextReport(out, a.language);
 }
 
+// The load-line pictures being gathered as the rows come: the page's own
+// picture, or the rows of the slide's.
+struct Pictures {
+  std::optional<SweepPlot> page;
+  std::optional<PictureRows> rows;
+  void add(const Solution& row) {
+    if (page) page->add(row);
+    if (rows) rows->add(row);
+  }
+};
+
 // The sweep's rows, each written as soon as it is computed; a value that
 // fails ends the sweep there, naming its row, after the rows before it.
 void runSweep(const SweepSpec& sweep, CircuitValues values, const LessonOptions& options, Report& report,
-              std::optional<SweepPlot>& plot, OutputSink& out) {
+              Pictures& pictures, OutputSink& out) {
   values.*(sweep.input->field) = sweep.from;
   report.sweepStart(sweep, values, options);
   for (std::uint64_t i = 0; i < sweep.steps; ++i) {
@@ -196,7 +278,7 @@ void runSweep(const SweepSpec& sweep, CircuitValues values, const LessonOptions&
                                                "=" + shortText(value) + ": " + failure.step());
     }
     report.sweepRow(sweep, i, *row);
-    if (plot) plot->add(row->page);
+    pictures.add(row->page);
   }
   report.sweepEnd();
 }
@@ -207,11 +289,12 @@ void run(const Arguments& a, const SolveServices& services) {
 
   OutputSink out(stdout);
   const std::unique_ptr<Report> report = makeReport(a, out);
-  std::optional<SweepPlot> plot;
-  if (a.plot) plot.emplace(services.files);
+  Pictures pictures;
+  if (a.plot && a.pagePlot) pictures.page.emplace(services.files);
+  if (a.plot && !a.pagePlot) pictures.rows.emplace(a.sweep ? a.sweep->steps : 1);
+  std::optional<Stage> stage;
 
   if (!a.sweep) {
-    std::optional<Stage> stage;
     try {
       stage = solveStage(values, a.lesson);
     } catch (const StepFailure& failure) {
@@ -220,12 +303,26 @@ void run(const Arguments& a, const SolveServices& services) {
       throw;
     }
     report->solution(*stage);
-    if (plot) plot->add(stage->page);
+    pictures.add(stage->page);
   } else {
-    runSweep(*a.sweep, values, a.lesson, *report, plot, out);
+    runSweep(*a.sweep, values, a.lesson, *report, pictures, out);
   }
   out.flush();
-  if (plot) plot->write(*a.plot, services.writePicture);
+  if (pictures.page) pictures.page->write(*a.plot, services.writePicture);
+  if (pictures.rows) {
+    writeFigure(loadLineFigure(pictures.rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a,
+                services);
+  }
+  if (!stage) return;
+  const Solution& page = stage->page;
+  const Lesson& lesson = stage->lesson;
+  if (a.wave) writeFigure(waveFigure(page, lesson, a.language), *a.wave, a, services);
+  if (a.bode) writeFigure(bodeFigure(page, lesson, a.language), *a.bode, a, services);
+  if (a.worksheet) {
+    const WorksheetRequest request{page, lesson, a.language, a.hideAnswers, services.pagePalette};
+    const std::vector<plot::Scene> pages = worksheetPages(services.files, request);
+    writePictureFile(services.files, *a.worksheet, pictureBytes(pages, PictureFormat::Pdf, services.renderers));
+  }
 }
 
 // The help on standard output; a write the system refuses is an output failure.

@@ -3,20 +3,26 @@
 // the picture could not be written.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/files.h"
 #include "present/canvas.h"
+#include "solve/picture_file.h"
 
 namespace sarvelina::solve {
 
 // What the command reaches outside itself, given by its main: the disk the
-// circuit file is read from, and the writer of the picture (which throws
-// std::exception when it cannot write).
+// circuit file is read from and the pictures are written to, the writer of
+// the page-style picture (which throws std::exception when it cannot
+// write), and the renderers of PNG and PDF pictures.
 struct SolveServices {
   FileSystem& files;
   std::function<void(const Canvas& page, const std::string& path)> writePicture;
+  SceneRenderers renderers;
+  std::array<std::uint32_t, 16> pagePalette{};  // 0xRRGGBB of the page's colours, for the worksheet's circuit
 };
 
 int solveMain(int argc, char** argv, const SolveServices& services);
