@@ -22,6 +22,7 @@
 #include "present/canvas.h"
 #include "present/page_geometry.h"
 #include "solve/json_document.h"
+#include "solve/svg_picture.h"
 
 namespace sarvelina {
 
@@ -84,6 +85,17 @@ EMSCRIPTEN_KEEPALIVE const char* sarvelina_analysis_json() {
   CircuitValues values;
   parametersToValues(parameters(), values);
   return handOver(solve::jsonDocument(values));
+}
+
+// One of the solver's pictures of the circuit as SVG text (0 the load lines,
+// 1 the waveforms, 2 the frequency response), in Spanish or English; empty
+// when the circuit's steps fail.
+EMSCRIPTEN_KEEPALIVE const char* sarvelina_analysis_svg(int kind, int english) {
+  using namespace sarvelina;
+  CircuitValues values;
+  parametersToValues(parameters(), values);
+  return handOver(solve::svgPicture(values, static_cast<solve::PictureKind>(kind),
+                                    english != 0 ? solve::Language::English : solve::Language::Spanish));
 }
 
 // The circuit as a link's text.

@@ -172,6 +172,13 @@ async function followsTheProgram(browser, url) {
   const typed = solve(...FORM_ORDER.flatMap(name => ['--set', `${name}=${TYPED[name]}`]));
   await comparePanel(page, typed, 'a typed circuit');
   const times = [Number(await page.getAttribute('#analysis', 'data-update-ms'))];
+  // The plots are drawn as they come into view.
+  await page.locator('#analysis section.plots').scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => document.querySelectorAll('#analysis figure.plot > svg').length === 3);
+  const plotTime = Number(await page.getAttribute('#analysis', 'data-plots-ms'));
+  check(await page.$$eval('#analysis figure.plot > svg', svgs => svgs.every(svg =>
+    svg.getAttribute('role') === 'img' && document.getElementById(svg.getAttribute('aria-labelledby')).textContent)),
+        'each plot is an image named by its caption');
 
   // Saved, the defaults again, and the file loaded back.
   await type(page, ['8', 'G', '{Enter}', ...line('clase.cir')]);
@@ -195,7 +202,8 @@ async function followsTheProgram(browser, url) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   const worst = list => Math.max(...list);
   console.log(`MEASURED: panel update ${times.map(t => t.toFixed(1)).join(', ')} ms; ` +
-              `CPU throttled 4x ${slow.map(t => t.toFixed(1)).join(', ')} ms`);
+              `CPU throttled 4x ${slow.map(t => t.toFixed(1)).join(', ')} ms; ` +
+              `the three plots drawn in ${plotTime.toFixed(1)} ms as they came into view`);
   check(worst(times) < 20, `the panel's update takes ${worst(times)} ms (goal under 20 ms)`);
   check(worst(slow) < 60, `the panel's update takes ${worst(slow)} ms with the CPU throttled 4x (goal under 60 ms)`);
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
@@ -243,6 +251,9 @@ async function printing(browser, url) {
   }
   check(sheet.images.some(image => image.width === 640 && image.height === 480),
         `the printed worksheet holds the 4:3 circuit picture (images: ${JSON.stringify(sheet.images)})`);
+  for (const title of ['Rectas de carga y punto Q', 'Formas de onda', 'Respuesta en frecuencia']) {
+    check(sheet.text.includes(title), `the printed worksheet lacks the plot "${title}"`);
+  }
 
   // The problem: the values and the circuit, none of the computed figures.
   await page.evaluate(() => { window.print = () => {}; });
@@ -316,7 +327,9 @@ async function sharing(browser, url) {
     const notice = await page.textContent('#analysis-notice');
     check(notice === 'El enlace no describe un circuito y se ha ignorado.', `${name}: the notice is "${notice}"`);
     check(await page.evaluate(() => window.pwned === undefined), `${name}: something in the fragment ran`);
-    check(await page.$$eval('#analysis img, #analysis svg, #analysis script', found => found.length) === 0,
+    check(await page.$$eval('#analysis img, #analysis script, #analysis svg:not(figure.plot > svg)',
+                            found => found.length) === 0 &&
+          await page.$$eval('[onerror], [onload]', found => found.length) === 0,
           `${name}: the fragment became an element`);
     check(await storedFile(page, 'compartido') === null, `${name}: a file was stored`);
     await comparePanel(page, solve(), `${name}: the program's own circuit`);

@@ -31,6 +31,11 @@ window.sarvelinaAnalysisPanel = analysis => {
       failed: (step, message) => `No se puede calcular ${step}: ${message}.`,
       answerBox: 'Respuesta',
       undefined: 'indefinida', yes: 'sí', no: 'no',
+      plots: 'Gráficas',
+      loadLines: (q) => `Rectas de carga estática y dinámica con el punto Q${q}.`,
+      waveforms: (vs, clips) => `Formas de onda para VS = ${vs} mV: vs, vce e ic con RE desacoplada y sin desacoplar${clips}.`,
+      response: (fl) => `Respuesta en baja frecuencia: |Av| en dB frente a la frecuencia${fl}.`,
+      clipsYes: '; la salida recorta', clipsNo: '; la salida no recorta',
     },
     en: {
       title: 'Analysis',
@@ -49,6 +54,11 @@ window.sarvelinaAnalysisPanel = analysis => {
       failed: (step, message) => `${step} cannot be computed: ${message}.`,
       answerBox: 'Answer',
       undefined: 'undefined', yes: 'yes', no: 'no',
+      plots: 'Plots',
+      loadLines: (q) => `Static and dynamic load lines with the Q point${q}.`,
+      waveforms: (vs, clips) => `Waveforms for VS = ${vs} mV: vs, vce and ic with RE bypassed and unbypassed${clips}.`,
+      response: (fl) => `Low-frequency response: |Av| in dB against frequency${fl}.`,
+      clipsYes: '; the output clips', clipsNo: '; the output does not clip',
     },
   };
   // The report's members by name; a member without one is shown by its own name.
@@ -280,15 +290,84 @@ window.sarvelinaAnalysisPanel = analysis => {
   // the derivation already shows one by one.
   const UNSHOWN = new Set(['schema', 'page']);
 
+  // The solver's three pictures, inline, each with its text alternative.
+  const PICTURES = [
+    { kind: 0, name: 'load-lines' }, { kind: 1, name: 'waveforms' }, { kind: 2, name: 'frequency-response' },
+  ];
+  const textAt = (path) => {
+    let node = report;
+    for (const key of path.split('.')) node = node === null || node === undefined ? undefined : node[key];
+    return node && node.text !== null && node.text !== undefined ? String(node.text).trim() : null;
+  };
+  function caption(kind) {
+    const t = TEXTS[language];
+    if (kind === 0) {
+      const vceq = textAt('steps.4'), icq = textAt('steps.2');
+      return t.loadLines(vceq && icq ? `: VCEQ = ${vceq} V, ICQ = ${icq} A` : '');
+    }
+    if (kind === 1) {
+      const clips = report.bypassed && typeof report.bypassed.clips === 'boolean'
+        ? (report.bypassed.clips ? t.clipsYes : t.clipsNo) : '';
+      return t.waveforms(textAt('values.VS') || '', clips);
+    }
+    const fl = textAt('low_frequency_bypassed.fL');
+    return t.response(fl ? ` (fL = ${fl} Hz)` : '');
+  }
+  // The plots are drawn when they come into view, or for paper: a change of
+  // value redraws only what is seen (the three take longer than the rest of
+  // the panel together), and their captions are there at once.
+  const parser = new DOMParser();
+  let plotsSection = null;
+  let plotsDrawn = null;   // the numbers and language the plots show
+  function plots() {
+    const figures = PICTURES.map(({ kind, name }) => {
+      const id = `analysis-plot-${name}`;
+      const figure = element('figure', { className: 'plot' }, element('figcaption', { id, textContent: caption(kind) }));
+      figure.dataset.kind = String(kind);
+      return figure;
+    });
+    plotsSection = element('section', { className: 'plots answer' },
+                           element('h3', { textContent: TEXTS[language].plots }), ...figures);
+    plotsSection.dataset.member = 'plots';
+    plotsDrawn = null;
+    plotWatch.disconnect();
+    plotWatch.observe(plotsSection);
+    return [plotsSection];
+  }
+  function drawPlots() {
+    const drawing = `${language} ${shown}`;
+    if (!plotsSection || plotsDrawn === drawing) return;
+    const start = performance.now();
+    for (const figure of plotsSection.querySelectorAll('figure.plot')) {
+      const text = analysis.svg(shown, Number(figure.dataset.kind), language === 'en');
+      const svg = text ? parser.parseFromString(text, 'image/svg+xml').documentElement : null;
+      const old = figure.querySelector('svg');
+      if (old) old.remove();
+      if (!svg || svg.nodeName !== 'svg') continue;
+      const picture = document.importNode(svg, true);
+      picture.removeAttribute('width');
+      picture.removeAttribute('height');
+      picture.setAttribute('role', 'img');
+      picture.setAttribute('aria-labelledby', figure.querySelector('figcaption').id);
+      figure.prepend(picture);
+    }
+    plotsDrawn = drawing;
+    panel.dataset.plotsMs = (performance.now() - start).toFixed(2);
+  }
+  const plotWatch = new IntersectionObserver(entries => {
+    if (entries.some(entry => entry.isIntersecting)) drawPlots();
+  });
+
   function drawReport() {
     const t = TEXTS[language];
     if (report.error) {
+      plotsSection = null;
       sections.replaceChildren(element('p', { className: 'answer', textContent: t.failed(report.error.step, report.error.message) }));
       return;
     }
     sections.replaceChildren(...Object.entries(report)
       .filter(([key, node]) => !UNSHOWN.has(key) && node !== null && typeof node === 'object')
-      .map(([key, node]) => section(key, key, node, 0)));
+      .map(([key, node]) => section(key, key, node, 0)), ...plots());
   }
 
   // The picture's text alternative: the circuit's values, as the page labels them.
@@ -336,7 +415,6 @@ window.sarvelinaAnalysisPanel = analysis => {
     const start = performance.now();
     shown = Float32Array.from(numbers);
     report = analysis.report(shown);
-    picture.getContext('2d').putImageData(analysis.picture(shown), 0, 0);
     drawReport();
     describePicture();
     // Laid out before the clock stops: the time is the whole update's.
@@ -347,6 +425,16 @@ window.sarvelinaAnalysisPanel = analysis => {
   }
 
   // ---- Printing ----
+  // The circuit's picture is for paper only: drawn as printing starts.
+  let pictureDrawn = null;
+  window.addEventListener('beforeprint', () => {
+    if (!shown) return;
+    if (pictureDrawn !== String(shown)) {
+      picture.getContext('2d').putImageData(analysis.picture(shown), 0, 0);
+      pictureDrawn = String(shown);
+    }
+    drawPlots();
+  });
   function print(mode) {
     document.documentElement.dataset.print = mode;
     window.print();

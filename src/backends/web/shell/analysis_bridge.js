@@ -55,6 +55,12 @@
       putNumbers(numbers);
       return JSON.parse(UTF8ToString(_sarvelina_analysis_json()));
     },
+    // One of the solver's pictures as SVG text (0 load lines, 1 waveforms,
+    // 2 frequency response); empty when the circuit cannot be solved.
+    svg(numbers, kind, english) {
+      putNumbers(numbers);
+      return UTF8ToString(_sarvelina_analysis_svg(kind, english ? 1 : 0));
+    },
     linkText(numbers) {
       putNumbers(numbers);
       return UTF8ToString(_sarvelina_analysis_link());
