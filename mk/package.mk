@@ -1,16 +1,21 @@
 # Installing and packaging: `make install` (PREFIX and DESTDIR as usual) and
-# `make package` (a .deb in the build folder), with the tools that check the
-# installed files in `make test`.
-PACKAGES += desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
+# `make package` (a .deb built as a distribution builds it, in its own
+# PACKAGE_BUILD tree), with the tools that check both in `make test`.
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts
 
 PREFIX ?= /usr/local
 DESTDIR ?=
+PACKAGE_BUILD ?= build-package
 
-.PHONY: install package
+.PHONY: install package deps-package
+
+deps-package:
+	$(call install-missing,$(PACKAGE_PACKAGES))
 
 install: build
 	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
-	cd $(BUILD) && cpack -G DEB
-	@echo "The package is in $(BUILD)/: $$(cd $(BUILD) && ls sarvelina_*.deb)"
+package: deps-package
+	@deb=$$(packaging/build_package.sh . $(PACKAGE_BUILD) $(JOBS) $(CMAKE_OPTIONS) | tail -1) && \
+	  echo "The package is $$deb"

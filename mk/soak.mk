@@ -4,5 +4,5 @@ SOAK_KEYS ?= 1000000
 
 .PHONY: soak
 
-soak: build
+soak: test-build
 	./$(BUILD)/sarvelina-soak $(SOAK_KEYS)

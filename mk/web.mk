@@ -1,19 +1,23 @@
 # The browser program: `make web` builds build-web/site/ (index.html, its
 # script and its wasm) and build-web/sarvelina-offline.html, and prints the
 # size of what the page loads; `make serve` serves the site on 127.0.0.1
-# (PORT=8000 unless given). The browser test in tests/ builds the same.
+# (PORT=8000 unless given; HOST=0.0.0.0 serves every network this machine is
+# on). The browser test in tests/ builds the same in its own build folder.
 WEB_BUILD ?= build-web
 PORT      ?= 8000
-PACKAGES  += emscripten node-acorn chromium nodejs
-# The analysis panel's test reads its printed pages.
-PACKAGES  += poppler-utils
+HOST      ?= 127.0.0.1
 # Some Node.js builds bring npm with them and refuse Debian's npm package.
-PACKAGES  += $(if $(shell command -v npm),,npm)
+WEB_PACKAGES := cmake make emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
+# The browser test drives Chromium; the analysis panel's test reads its printed pages.
+PACKAGES     += chromium poppler-utils
 
-.PHONY: web serve
+.PHONY: web serve deps-web
 
-web: deps
+deps-web:
+	$(call install-missing,$(WEB_PACKAGES))
+
+web: deps-web
 	@tools/web/build.sh $(WEB_BUILD) $(JOBS)
 
 serve: web
-	@node tools/web/serve.mjs $(WEB_BUILD)/site $(PORT)
+	@node tools/web/serve.mjs $(WEB_BUILD)/site $(PORT) $(HOST)

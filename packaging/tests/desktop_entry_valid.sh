@@ -1,7 +1,5 @@
 #!/bin/sh
-# The desktop entry passes desktop-file-validate. The one message allowed is
-# the hint that it names more than one main category: the program belongs
-# under both Education and Science, and menus may list it in both.
+# The desktop entry passes desktop-file-validate without a message.
 # Usage: desktop_entry_valid.sh ENTRY.desktop
 set -u
 if ! command -v desktop-file-validate >/dev/null; then
@@ -11,8 +9,8 @@ fi
 report=$(desktop-file-validate "$1" 2>&1)
 status=$?
 [ -n "$report" ] && printf '%s\n' "$report"
-[ "$status" -eq 0 ] || exit 1
-if printf '%s\n' "$report" | grep -v 'contains more than one main category' | grep -q .; then
-  echo "FAIL: desktop-file-validate reports more than the main-category hint"
+if [ "$status" -ne 0 ] || [ -n "$report" ]; then
+  echo "FAIL: desktop-file-validate reports on $1"
   exit 1
 fi
+echo "ok: desktop-file-validate has nothing to say about $(basename "$1")"

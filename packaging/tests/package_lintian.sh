@@ -1,29 +1,28 @@
 #!/bin/sh
-# Builds the Debian package from the build tree, as `make package` does, and
-# checks it with lintian: no errors; warnings and notes are printed for the
-# record. Also checks the package's control fields that lintian does not.
-# Usage: package_lintian.sh BUILD_DIR
+# Builds the Debian package as `make package` does and checks it with
+# lintian, pedantic tags, notes and experimental ones included: it must have
+# nothing to say. Also checks the package's control fields that lintian does
+# not.
+# Usage: package_lintian.sh BUILD_DIR SOURCE_DIR [CMAKE_OPTION...]
 set -u
-build=$1
+build=$1 source=$2
+shift 2
 for tool in lintian:lintian dpkg-shlibdeps:dpkg-dev dpkg-deb:dpkg; do
   if ! command -v "${tool%%:*}" >/dev/null; then
     echo "SKIPPED: ${tool%%:*} is not installed (Debian package ${tool#*:})"
     exit 77
   fi
 done
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
-  cat "$scratch/cpack.log"
-  echo "FAIL: cpack could not build the package"
+deb=$("$source/packaging/build_package.sh" "$source" "$build/package-tree" 4 "$@" | tail -1) || {
+  echo "FAIL: the package could not be built"
   exit 1
-fi
-deb=$(ls "$scratch"/sarvelina_*.deb)
+}
 dpkg-deb --field "$deb" Package Version Section Maintainer Installed-Size Depends
 failed=0
-fields="Section: education|Depends: .*libc6|Depends: .*libpng16|Maintainer: [^<]* <[^>]*@[^>]*>"
-dpkg-deb --contents "$deb" >"$scratch/contents"
-grep -q '/usr/bin/sarvelina$' "$scratch/contents" && fields="$fields|Depends: .*libsdl2"
+# The programs link the system's C++ runtime, not a copy of their own.
+fields="Section: education|Depends: .*libc6|Depends: .*libpng16|Depends: .*libstdc++6|Maintainer: [^<]* <[^>]*@[^>]*>"
+contents=$(dpkg-deb --contents "$deb")
+printf '%s\n' "$contents" | grep -q '/usr/bin/sarvelina$' && fields="$fields|Depends: .*libsdl2"
 IFS='|'
 for field in $fields; do
   if ! dpkg-deb --field "$deb" | grep -q "^$field"; then
@@ -32,6 +31,14 @@ for field in $fields; do
   fi
 done
 unset IFS
-lintian --fail-on error --tag-display-limit 0 --info "$deb" || failed=1
-[ "$failed" -eq 0 ] && echo "ok: lintian finds no error in $(basename "$deb")"
+# Its complaints go to standard error (running as root, say); its tags to
+# standard output.
+report=$(lintian --pedantic -I -E --tag-display-limit 0 "$deb" 2>"$build/package-tree/lintian.err") ||
+  { cat "$build/package-tree/lintian.err"; echo "FAIL: lintian did not run"; exit 1; }
+if [ -n "$report" ]; then
+  printf '%s\n' "$report"
+  echo "FAIL: lintian --pedantic -I -E reports on $(basename "$deb")"
+  failed=1
+fi
+[ "$failed" -eq 0 ] && echo "ok: lintian --pedantic -I -E has nothing to say about $(basename "$deb")"
 exit "$failed"

@@ -21,6 +21,7 @@ struct Case {
 };
 
 TEST(FormatNumber, WorkedExamples) {
+  // clang-format off
   const Case cases[] = {
       {50000.0f, " 50000"},          {0.0000001f, " .0000001"},
       {5000.0f, " 5000"},            {0.00000015f, " 1.5E-07"},
@@ -37,6 +38,7 @@ TEST(FormatNumber, WorkedExamples) {
       {-1234.5678f, "-1234.568"},    {0.002123456789f, " 2.123457E-03"},
       {100000.0f, " 100000"},        {0.00099999997f, " 9.999999E-04"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }
 

@@ -60,10 +60,12 @@ constexpr std::array<Formula, 9> kFormulas = {{
 float symbolValue(const Solution& s, std::string_view name) {
   if (const CircuitInput* input = findInput(name)) return s.values.*(input->field);
   const OperatingPoint& p = s.point;
+  // clang-format off
   const std::array<std::pair<std::string_view, float>, 10> results = {{
       {"VBE", s.values.VBE}, {"VTH", p.VTH}, {"RTH", p.RTH}, {"ICQ", p.ICQ}, {"rd", p.rd},
       {"VCEQ", p.VCEQ}, {"vce", p.vce}, {"ic", p.ic}, {"ICSAT", p.ICSAT}, {"IB", s.IB},
   }};
+  // clang-format on
   for (const auto& [symbol, value] : results) {
     if (symbol == name) return value;
   }

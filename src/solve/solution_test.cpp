@@ -105,6 +105,7 @@ TEST(Sweep, ValuesFromFromToToBothIncluded) {
 }
 
 TEST(Sweep, BadSpecificationsSayWhy) {
+  // clang-format off
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"R2", "NAME=FROM:TO:COUNT"},          {"VBE=1:2:3", "no value is named"},
       {"R2=1:2", "NAME=FROM:TO:COUNT"},      {"R2=1:2:3:4:5", "NAME=FROM:TO:COUNT"},
@@ -114,6 +115,7 @@ TEST(Sweep, BadSpecificationsSayWhy) {
       {"R2=1:1E40:3", "Overflow"},           {"R2=1:2:3:lin", "only be \"log\""},
       {"R2=0:2:3:log", "same sign"},         {"R2=-1:2:3:log", "same sign"},
   };
+  // clang-format on
   for (const auto& [text, part] : cases) {
     try {
       parseSweep(text);

@@ -27,10 +27,12 @@ struct Tick {
   std::string_view text;
 };
 // (25 V is where the graph's own "V (volts)" stands.)
+// clang-format off
 constexpr std::array<Tick, 10> kTicks = {{
     {23, 28, "5"}, {23, 40, "10"}, {23, 53, "15"}, {23, 65, "20"},
     {19, 14, "1"}, {16, 14, "2"}, {12, 14, "3"}, {9, 14, "4"}, {6, 14, "5"}, {3, 14, "6"},
 }};
+// clang-format on
 constexpr std::string_view kScale = "escala: 1 V por divisi\xA2n horizontal, .4 mA por divisi\xA2n vertical";
 
 }  // namespace

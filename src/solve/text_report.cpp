@@ -41,6 +41,7 @@ struct Words {
   std::string_view regionColumn, swingColumn, limitColumn, clipsColumn, yes, no;
 };
 
+// clang-format off
 constexpr Words kSpanish = {
     "Circuito", "Opciones", "ideal (RE desacoplado a toda frecuencia)", "sin carga: RL no interviene (rd = RC)",
     "Punto de operación", "Región de operación", "activa", "saturación", "corte",
@@ -89,6 +90,7 @@ constexpr Words kEnglish = {
     "Sweep of", "from", "values", "linear", "geometric",
     "region", "swing", "limit", "clips", "yes", "no",
 };
+// clang-format on
 
 // The saturation threshold by the number rule, with its unit: ".2 V".
 const std::string kThreshold = shortText(kSaturationVoltage) + " V";

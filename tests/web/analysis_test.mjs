@@ -5,21 +5,28 @@
 // circuit. Prints the panel's update time and the first frame against a
 // floor page that only compiles the same wasm and draws one canvas.
 //
-// Usage: node analysis_test.mjs --site DIR --offline FILE --solve PATH
+// Usage: node analysis_test.mjs --modules DIR --site DIR --offline FILE --solve PATH
+// (--modules: the folder whose node_modules holds the packages)
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync, accessSync, constants } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 import { serveFolder } from '../../tools/web/serve.mjs';
+import { CHROMIUM_ARGS, findChromium } from './harness.mjs';
+import { testPackages } from './packages.mjs';
 
 const { values: options } = parseArgs({
-  options: { site: { type: 'string' }, offline: { type: 'string' }, solve: { type: 'string' } },
+  options: { modules: { type: 'string' }, site: { type: 'string' }, offline: { type: 'string' },
+             solve: { type: 'string' } },
 });
-for (const name of ['site', 'offline', 'solve']) {
+for (const name of ['modules', 'site', 'offline', 'solve']) {
   if (!options[name]) throw new Error(`--${name} is missing`);
+}
+const { chromium } = testPackages(options.modules);
+for (const tool of ['pdftotext', 'pdfimages']) {
+  if (spawnSync(tool, ['-v']).error) throw new Error(`${tool} is not installed (poppler-utils; make deps installs it)`);
 }
 
 const work = mkdtempSync(join(tmpdir(), 'sarvelina-analysis-'));
@@ -72,24 +79,6 @@ async function comparePanel(page, expected, what) {
 }
 
 // ---- The page ----------------------------------------------------------------
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const path = join(folder, name);
-      try {
-        accessSync(path, constants.X_OK);
-        return path;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error('Chromium is not installed (make deps installs it)');
-}
-const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                       '--disable-component-update', '--disable-sync'];
-
 const settled = page => page.waitForFunction(() => {
   const state = document.getElementById('page').dataset.state;
   return state === 'waiting' || state === 'ended';

@@ -21,8 +21,11 @@ const loader = `var Module = { wasmBinary: Uint8Array.from(atob("${wasm}"), c =>
 // The analysis panel comes inside too; the page starts it as it would load it.
 const panelStyle = readFileSync(join(site, 'analysis.css'), 'utf8').replace(/<\/(style)/gi, '<\\/$1');
 const panelScript = readFileSync(join(site, 'analysis.js'), 'utf8');
+// A page from the disk is no installable app: no manifest (its script
+// offers the service worker only where it is served).
 const offline = page
   .replace(/<link rel="preload" href="sarvelina\.wasm"[^>]*>\n?/, '')
+  .replace(/<link rel="manifest"[^>]*>\n?/, '')
   .replace(tag, () => `<script>${loader}</script>\n<script>${inline(script)}</script>\n` +
                       `<style>${panelStyle}</style>\n<script>${inline(panelScript)}</script>`);
 writeFileSync(`${out}.tmp`, offline);

@@ -24,6 +24,7 @@ struct NamedCase {
 };
 
 TEST(ScriptNamedKeys, EveryNameGivesItsCode) {
+  // clang-format off
   const std::vector<NamedCase> cases = {
       {"Enter", key("\r")},         {"Esc", key("\x1B")},          {"Backspace", key("\b")},
       {"Tab", key("\t")},           {"Space", key(" ")},           {"LBrace", key("{")},
@@ -37,6 +38,7 @@ TEST(ScriptNamedKeys, EveryNameGivesItsCode) {
       {"Del", extendedKey(83)},     {"Ctrl+Left", extendedKey(115)}, {"Ctrl+Right", extendedKey(116)},
       {"Ctrl+End", extendedKey(117)}, {"Ctrl+Home", extendedKey(119)},
   };
+  // clang-format on
   for (const NamedCase& c : cases) {
     EXPECT_EQ(parseScript(std::string("{") + c.name + "}"), Items{c.expected}) << c.name;
   }

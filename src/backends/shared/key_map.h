@@ -9,6 +9,7 @@ namespace sarvelina {
 
 // The keys that matter by their position or function rather than by the
 // character they type.
+// clang-format off
 enum class PhysicalKey {
   Other,  // any key that types a character (or nothing the program reads)
   Enter,
@@ -22,6 +23,7 @@ enum class PhysicalKey {
   KeypadPeriod,
   KeypadEnter,
 };
+// clang-format on
 
 struct KeyPress {
   PhysicalKey key = PhysicalKey::Other;

@@ -13,6 +13,8 @@ namespace sarvelina {
 
 namespace {
 
+// JavaScript, not C++: left as written.
+// clang-format off
 EM_ASYNC_JS(void, pageLoadStorage, (), { await Module.page.storageLoaded; });
 // The file's size in bytes, or -1 when no file has the name.
 EM_JS(double, pageFileSize, (const char* name), {
@@ -29,6 +31,7 @@ EM_JS(int, pageReadFile, (const char* name, double offset, std::uint8_t* out, in
 EM_ASYNC_JS(void, pageStoreFile, (const char* name, const std::uint8_t* bytes, int size), {
   await Module.page.storeFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
 });
+// clang-format on
 
 // Reads through a fixed buffer, so a big file costs no more memory than a small one.
 class StoredInputFile : public InputFile {

@@ -9,6 +9,7 @@
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
+#include "backends/web/page_input.h"
 #include "backends/web/page_rgba.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
@@ -17,13 +18,16 @@ namespace sarvelina {
 
 namespace {
 
+// JavaScript, not C++: left as written.
+// clang-format off
 // The page's script keeps the canvas, its state and the controls; these are
 // the only ways the program reaches it.
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
   Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes));
 });
-// Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
-EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
+// Resolves at the next key, break or restart; the canvas says "waiting"
+// meanwhile, and what it waits for (page_input.h).
+EM_ASYNC_JS(void, pageNextEvent, (const char* input), { await Module.page.nextEvent(UTF8ToString(input)); });
 EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
   await new Promise(resolve => setTimeout(resolve, milliseconds));
 });
@@ -35,6 +39,7 @@ EM_JS(void, pageBeep, (), { Module.page.beep(); });
 EM_JS(void, pageCircuit, (const float* numbers), {
   Module.analysis.circuitChanged(HEAPF32.slice(numbers >> 2, (numbers >> 2) + 15));
 });
+// clang-format on
 
 }  // namespace
 
@@ -51,6 +56,7 @@ void WebPlatform::present(const Canvas& page) {
   drawnVersion_ = page.version();
   drawn_ = true;
   showText(page);
+  input_ = pageInputOf(page);
 }
 
 void WebPlatform::showText(const Canvas& page) {
@@ -81,7 +87,7 @@ void WebPlatform::discardWaiting() { keys_.clear(); }
 void WebPlatform::idle() {
   // Every key the program has handled is behind it now.
   if (circuit_.changed()) pageCircuit(circuit_.numbers().data());
-  pageNextEvent();
+  pageNextEvent(pageInputName(input_));
   endIfRestarting();
 }
 

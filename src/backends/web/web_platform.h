@@ -17,6 +17,7 @@
 #include "backends/shared/key_map.h"
 #include "backends/shared/key_queue.h"
 #include "backends/web/circuit_watch.h"
+#include "backends/web/page_input.h"
 #include "platform/platform.h"
 
 namespace sarvelina {
@@ -84,6 +85,7 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   std::uint64_t drawnVersion_ = 0;
   bool drawn_ = false;
   std::string shownText_;
+  PageInput input_ = PageInput::Key;
 
   KeyQueue keys_;
   bool restart_ = false;
