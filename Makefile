@@ -77,8 +77,11 @@ run: configure
 	  tools/tour.sh $(BUILD) $(BUILD)/tour; \
 	fi
 
+# CTest shows a skipped test's name alone; its one line of why follows here.
 test: test-build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=$$?; \
+	sed -n 's/^SKIP\(PED\)\{0,1\}: /Skipped: /p' $(BUILD)/Testing/Temporary/LastTest.log; \
+	exit $$status
 
 bench: test-build
 	./$(BUILD)/sarvelina-bench

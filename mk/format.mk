@@ -1,11 +1,14 @@
 # The sources' layout: `make format` rewrites what .clang-format would lay
 # out otherwise, `make format-check` only names it (.ci/run runs the check).
-PACKAGES += clang-format
+FORMAT_PACKAGES := clang-format
 
-.PHONY: format format-check
+.PHONY: format format-check deps-format
 
-format: deps
+deps-format:
+	$(call install-missing,$(FORMAT_PACKAGES))
+
+format: deps-format
 	@tools/format.sh
 
-format-check:
+format-check: deps-format
 	@tools/format.sh --check

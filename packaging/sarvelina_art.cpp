@@ -31,6 +31,7 @@
 #include "backends/headless/scripted_platform.h"
 #include "backends/headless/snapshot.h"
 #include "backends/png/indexed_png.h"
+#include "backends/posix/file_writer.h"
 #include "backends/posix/posix_file_system.h"
 #include "backends/shared/page_view.h"
 #include "backends/shared/palette.h"
@@ -121,7 +122,7 @@ void writeIcon(const Symbol& symbol, int size, const std::string& path, double m
   const SquareFit fit = fitSquare(symbol, margin);
   const double unit = fit.side / size;
   std::vector<std::uint8_t> shades;
-  shades.reserve(static_cast<std::size_t>(size) * size);
+  shades.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i)
       shades.push_back(static_cast<std::uint8_t>(
@@ -134,7 +135,7 @@ void writeIcon(const Symbol& symbol, int size, const std::string& path, double m
   for (int s = 0; s < kShades; ++s)
     image.palette[static_cast<std::size_t>(s)] =
         blend(colourRgb(symbol.ground), colourRgb(symbol.stroke), double(s) / (kShades - 1));
-  writeIndexedPng(image, "icon", path);
+  writeFile(path, encodeIndexedPng(image, "icon"), "icon");
 }
 
 std::string hex(std::uint32_t colour) {
@@ -211,7 +212,7 @@ void writeScreenshot(const std::string& snapshotPath, const std::string& path) {
   image.bitDepth = 4;
   image.indices = indices;
   image.palette = page.palette;
-  writeIndexedPng(image, "screenshot", path);
+  writeFile(path, encodeIndexedPng(image, "screenshot"), "screenshot");
 }
 
 int usage() {

@@ -22,8 +22,11 @@ if [ -z "$format" ]; then
   done
 fi
 if [ -z "$format" ] || ! command -v "$format" >/dev/null; then
-  echo "SKIP: clang-format is not installed (apt-get install clang-format)"
-  [ "$mode" = check ] && exit 0
+  if [ "$mode" = check ]; then
+    echo "SKIP: clang-format is not installed (apt-get install clang-format), so the layout is not checked"
+    exit 0
+  fi
+  echo "clang-format is not installed (apt-get install clang-format)" >&2
   exit 1
 fi
 

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "present/canvas.h"
 #include "present/page_geometry.h"
+#include "present/page_record.h"
 #include "solve/json_document.h"
 #include "solve/svg_picture.h"
 
@@ -126,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sarvelina_analysis_picture() {
   CompleteCircuitScreen(app);
   static std::vector<std::uint8_t> page(std::size_t{kPageWidth} * kPageHeight * 4);
   static std::vector<std::uint8_t> shown;
-  pageToRgba(app.terminal.canvas, page);
+  pageToRgba(app.terminal.canvas, PageRecord::kEveryBand, page);
   shown = shownRgba(page);
   return shown.data();
 }

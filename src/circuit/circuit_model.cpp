@@ -35,11 +35,11 @@ constexpr FieldPointer kSlotFields[13] = {
 }  // namespace
 
 void valuesToParameters(const CircuitValues& values, ParameterArray& parameters) {
-  for (int slot = 1; slot <= 13; ++slot) parameters[slot] = values.*kSlotFields[slot - 1];
+  for (std::size_t slot = 1; slot <= 13; ++slot) parameters[slot] = values.*kSlotFields[slot - 1];
 }
 
 void parametersToValues(const ParameterArray& parameters, CircuitValues& values) {
-  for (int slot = 1; slot <= 13; ++slot) values.*kSlotFields[slot - 1] = parameters[slot];
+  for (std::size_t slot = 1; slot <= 13; ++slot) values.*kSlotFields[slot - 1] = parameters[slot];
 }
 
 }  // namespace sarvelina

@@ -75,7 +75,7 @@ class Operands {
 
   // Exponents close to another's, so that sums cancel or carry.
   Bits near(Bits other, int spread) {
-    const int biased = (other.signAndExponent & 0x7fff) + static_cast<int>(next() % (2 * spread + 1)) - spread;
+    const int biased = (other.signAndExponent & 0x7fff) + static_cast<int>(next() % static_cast<std::uint64_t>(2 * spread + 1)) - spread;
     const auto clamped = static_cast<std::uint16_t>(biased < 1 ? 1 : biased > 0x7ffe ? 0x7ffe : biased);
     return {static_cast<std::uint16_t>(sign() | clamped), next() | (1ull << 63)};
   }

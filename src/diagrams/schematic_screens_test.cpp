@@ -129,7 +129,7 @@ TEST_P(SchematicScreen, DrawsItsPageAndLeavesItsColoursAndCursor) {
 
   EXPECT_EQ(expected::differences(canvas.pixels(), c.expect(app.images)), "");
   EXPECT_EQ(canvas.palette()[0], 1);
-  for (int v = 1; v < 16; ++v) EXPECT_EQ(canvas.palette()[v], v);
+  for (int v = 1; v < 16; ++v) EXPECT_EQ(canvas.palette()[static_cast<std::size_t>(v)], v);
   EXPECT_EQ(canvas.foreground(), 11);
   EXPECT_EQ(canvas.cursor().row, c.cursorAfter.row);
   EXPECT_EQ(canvas.cursor().column, c.cursorAfter.column);
@@ -137,7 +137,7 @@ TEST_P(SchematicScreen, DrawsItsPageAndLeavesItsColoursAndCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SchematicScreen, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class SchematicDetail : public StartedProgram {};
 

@@ -295,7 +295,7 @@ TEST(CircuitFile, WritesAndReadsBackThroughAFileSystem) {
   into[0] = -1;
   const ParameterArray read = readCircuitFile(*openCircuitFile(files, "c.cir"), into);
   EXPECT_EQ(read[0], -1);
-  for (int slot = 1; slot <= 15; ++slot) EXPECT_EQ(read[static_cast<std::size_t>(slot)], slot * 10.0f) << slot;
+  for (int slot = 1; slot <= 15; ++slot) EXPECT_EQ(read[static_cast<std::size_t>(slot)], static_cast<float>(slot) * 10.0f) << slot;
 }
 
 TEST(CircuitFile, EachFailingFileStepStopsWithItsSite) {

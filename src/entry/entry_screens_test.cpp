@@ -198,7 +198,7 @@ class WatchingFileSystem : public FileSystem {
 
  private:
   struct File : InputFile {
-    File(WatchingFileSystem& owner, std::unique_ptr<InputFile> inner) : owner(owner), inner(std::move(inner)) {}
+    File(WatchingFileSystem& watcher, std::unique_ptr<InputFile> file) : owner(watcher), inner(std::move(file)) {}
     ~File() override {
       for (int r = 1; r <= 8; ++r) owner.rowsAtClose.push_back(pageRow(*owner.canvas, r));
     }

@@ -55,11 +55,11 @@ std::vector<double> axisTicks(const Axis& axis, const int most) {
   std::vector<double> ticks;
   if (axis.logarithmic) {
     const bool inside = labelsInsideDecades(axis);
-    for (double decade = axis.min; decade <= axis.max * (1 + 1e-9); decade *= 10) {
-      ticks.push_back(decade);
-      if (!inside) continue;
-      for (const double m : {2.0, 5.0}) {
-        if (decade * m <= axis.max * (1 + 1e-9)) ticks.push_back(decade * m);
+    const double top = axis.max * (1 + 1e-9);
+    const double bottom = axis.min * (1 - 1e-9);
+    for (double decade = std::pow(10.0, std::floor(std::log10(axis.min) + 1e-9)); decade <= top; decade *= 10) {
+      for (const double m : {1.0, 2.0, 5.0}) {
+        if ((m == 1.0 || inside) && decade * m >= bottom && decade * m <= top) ticks.push_back(decade * m);
       }
     }
     return ticks;
@@ -71,12 +71,15 @@ std::vector<double> axisTicks(const Axis& axis, const int most) {
     const double value = i * step;
     ticks.push_back(std::fabs(value) < step * 1e-9 ? 0.0 : value);
   }
+  // A short axis whose ends fall between the steps keeps at least two ticks.
+  if (ticks.size() < 2 && most < 16) return axisTicks(axis, most + 1);
   return ticks;
 }
 
 std::string tickText(const Axis& axis, const double value, const int most) {
   if (value == 0) return "0";
-  const double step = axis.logarithmic ? value : stepOf(axis, most);
+  const std::vector<double> ticks = axis.logarithmic ? std::vector<double>{} : axisTicks(axis, most);
+  const double step = axis.logarithmic ? value : ticks.size() > 1 ? ticks[1] - ticks[0] : stepOf(axis, most);
   const int decimals = step > 0 ? std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))) : 0;
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);

@@ -60,7 +60,9 @@ struct Axis {
 // A line of a table kept beside a panel: its cells, left to right.
 using TableRow = std::vector<std::string>;
 
-enum class Corner { TopRight, TopLeft, BottomRight, BottomLeft };
+// Where the legend stands: in a corner of the plot area, or in one line
+// above it, right of the panel's title.
+enum class Corner { TopRight, TopLeft, BottomRight, BottomLeft, Above };
 
 struct Panel {
   std::string title;

@@ -22,13 +22,7 @@ constexpr Colour kWhite{1, 1, 1};
 constexpr Colour kLegendEdge{0.75, 0.75, 0.78};
 
 Path box(Rect r, std::optional<Colour> fill, std::optional<Colour> stroke, double width) {
-  Path p;
-  p.points = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
-  p.closed = true;
-  p.fill = fill;
-  p.stroke = stroke;
-  p.width = width;
-  return p;
+  return rectanglePath(r, fill, stroke, width);
 }
 
 Path segment(Vec a, Vec b, Colour colour, double width, LineStyle style = LineStyle::Solid) {
@@ -242,8 +236,49 @@ void drawAxes(const Panel& panel, const PanelMap& map, Rect cell, const Sizes& s
   }
 }
 
+void drawSample(const LegendEntry& e, double x0, double y, double sample, const Sizes& s, Scene& scene) {
+  switch (e.kind) {
+    case LegendKind::Line:
+      scene.items.push_back(segment({x0, y}, {x0 + sample, y}, e.colour, s.line, e.style));
+      break;
+    case LegendKind::Disc:
+    case LegendKind::Ring: {
+      Circle c;
+      c.centre = {x0 + sample / 2, y};
+      c.radius = s.mark;
+      c.width = s.unit * 2.5;
+      c.stroke = e.colour;
+      c.fill = e.kind == LegendKind::Disc ? e.colour : kWhite;
+      scene.items.push_back(c);
+      break;
+    }
+    case LegendKind::Swatch:
+      scene.items.push_back(box({x0, y - s.legend * 0.45, sample, s.legend * 0.9}, e.colour, std::nullopt, 0));
+      break;
+  }
+}
+
+// The legend in one line above the plot area, ending at its right edge.
+void drawLegendAbove(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& scene) {
+  const double sample = s.legend * 2.2;
+  const double pad = s.legend * 0.5;
+  double width = 0;
+  for (const LegendEntry& e : panel.legend) width += sample + pad + textWidth(e.text, s.legend) + pad * 2;
+  double x = map.area.right() - width + pad * 2;
+  const double y = map.area.y - s.legend * 0.75;
+  for (const LegendEntry& e : panel.legend) {
+    drawSample(e, x, y - s.legend * 0.3, sample, s, scene);
+    scene.items.push_back(text({x + sample + pad, y}, e.text, s.legend, Anchor::Start));
+    x += sample + pad + textWidth(e.text, s.legend) + pad * 2;
+  }
+}
+
 void drawLegend(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& scene) {
   if (panel.legend.empty()) return;
+  if (panel.legendCorner == Corner::Above) {
+    drawLegendAbove(panel, map, s, scene);
+    return;
+  }
   const Rect a = map.area;
   const double row = s.legend * 1.45;
   const double sample = s.legend * 2.2;
@@ -261,26 +296,7 @@ void drawLegend(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& 
   double y = r.y + pad + s.legend * 0.5;
   for (const LegendEntry& e : panel.legend) {
     const double x0 = r.x + pad;
-    const double centre = x0 + sample / 2;
-    switch (e.kind) {
-      case LegendKind::Line:
-        scene.items.push_back(segment({x0, y}, {x0 + sample, y}, e.colour, s.line, e.style));
-        break;
-      case LegendKind::Disc:
-      case LegendKind::Ring: {
-        Circle c;
-        c.centre = {centre, y};
-        c.radius = s.mark;
-        c.width = s.unit * 2.5;
-        c.stroke = e.colour;
-        c.fill = e.kind == LegendKind::Disc ? e.colour : kWhite;
-        scene.items.push_back(c);
-        break;
-      }
-      case LegendKind::Swatch:
-        scene.items.push_back(box({x0, y - s.legend * 0.45, sample, s.legend * 0.9}, e.colour, std::nullopt, 0));
-        break;
-    }
+    drawSample(e, x0, y, sample, s, scene);
     scene.items.push_back(text({x0 + sample + pad, y + s.legend * 0.36}, e.text, s.legend, Anchor::Start));
     y += row;
   }

@@ -2,6 +2,17 @@
 
 namespace sarvelina::plot {
 
+Path rectanglePath(const Rect r, const std::optional<Colour> fill, const std::optional<Colour> stroke,
+                   const double width) {
+  Path p;
+  p.points = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
+  p.closed = true;
+  p.fill = fill;
+  p.stroke = stroke;
+  p.width = width;
+  return p;
+}
+
 double textWidth(const std::string& text, const double size, const bool monospace) {
   // Average advances of the sans-serif face: narrow for i, l, dots and
   // blanks, wide for capitals and a few symbols; the mono face's is fixed.

@@ -80,6 +80,9 @@ struct Scene {
   std::vector<PlotFrame> frames;
 };
 
+// A rectangle's outline, filled or stroked or both.
+Path rectanglePath(Rect r, std::optional<Colour> fill, std::optional<Colour> stroke, double width);
+
 // The width of a text in the renderers' sans-serif face, estimated from its
 // characters (the layout never asks a font).
 double textWidth(const std::string& text, double size, bool monospace = false);

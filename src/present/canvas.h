@@ -1,23 +1,25 @@
 // The graphics page: 640 x 200 pixel values, a 16-entry palette, the current
 // foreground colour and the text cursor, with the drawing operations the
-// screens use. Drawing is immediate; there is no back buffer. Some writes are
-// owed rather than made at once, and made before anything reads the page or
-// draws on what they cover: a page all one colour (just cleared, or filled
-// whole), owed band by band, so that a clear and a fill of the whole page
-// after it write the page once and a band written whole by a row of text is
-// not cleared first; and the last box, so that a box drawn over it writes
-// only the part of it left showing.
+// screens use. Drawing is immediate; there is no back buffer. Every drawing
+// operation goes through one door (draw): the page's record (PageRecord) is
+// consulted before the raster operation and brought up to date after it,
+// with the text mirror and the version. So a page made all one value is
+// deferred and flushed at the first drawing that needs it, a row the page
+// shows already is not written again, and a display takes only the bands
+// that changed since it last showed the page.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "present/glyph_run_cache.h"
-#include "present/page_bands.h"
 #include "present/page_geometry.h"
+#include "present/page_record.h"
+#include "present/raster.h"
 #include "present/text_mirror.h"
 
 namespace sarvelina {
@@ -125,7 +127,7 @@ class Canvas {
 
   std::uint8_t pixel(int x, int y) const { return pixels()[static_cast<std::size_t>(y * kPageWidth + x)]; }
   const std::array<std::uint8_t, kPageWidth * kPageHeight>& pixels() const {
-    if (bands_.owesAny() || owedBox_) settle();
+    if (record_.deferredAny()) record_.flushAll(pixels_);
     return pixels_;
   }
   // palette()[v] is the colour number that pixel value v shows.
@@ -139,6 +141,12 @@ class Canvas {
   // Grows with every change to the page or the palette, so a display can
   // tell whether there is anything new to show.
   std::uint64_t version() const { return version_; }
+  // The bands (bit b: text row b + 1, pixel rows 8b to 8b + 7) whose shown
+  // colours may have changed since the page was at the version given:
+  // every band after a change of palette.
+  std::uint32_t changedBands(std::uint64_t shownVersion) const {
+    return paletteChanged_ > shownVersion ? PageRecord::kEveryBand : record_.dirtySince(shownVersion, version_);
+  }
 
   // Everything drawing can change, kept aside and put back whole (a screen's
   // constant frame, drawn once and copied after).
@@ -146,58 +154,34 @@ class Canvas {
   void saveTo(State& state) const;
   void restoreFrom(const State& state);
 
-  // A run of a flood fill waiting for the rows beside it to be searched.
-  struct FillSpan {
-    std::int16_t y;
-    std::int16_t left;
-    std::int16_t right;
-    std::int8_t direction;
-  };
-
  private:
-  void set(int x, int y, int colour) {
-    pixels_[static_cast<std::size_t>(y * kPageWidth + x)] = static_cast<std::uint8_t>(colour);
+  using Change = PageRecord::Change;
+  // The one way a drawing reaches the page: the record is consulted, the
+  // raster operation draw(view, bands) writes the bands the record asks for
+  // and returns the rectangle it touched, the record takes what changed,
+  // text(mirror) tells the text mirror, and the version grows.
+  template <typename Raster, typename Text>
+  void draw(const Change& change, Raster&& raster, Text&& text);
+  template <typename Raster>
+  void draw(const Change& change, Raster&& raster) {
+    draw(change, std::forward<Raster>(raster), [](TextMirror&) {});
   }
-  void fillRun(int y, int x1, int x2, int colour);
-  void rasterLine(int x1, int y1, int x2, int y2, int colour);
-  // A long row of opaque glyphs from the first column.
-  void drawLeadingRow(int row, std::string_view codes, std::uint8_t colour);
-  // Writes a long row of opaque glyphs from the run cache (drawn and kept
-  // when it is not kept), except when the kept row's number is shown: the
-  // page shows that row there already. Returns the kept row.
-  const GlyphRunCache::Row& writeLongRow(std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour,
-                                         std::uint64_t shown);
-  // The whole page becomes one value; the write is owed until it is needed.
-  void becomeUniform(std::uint8_t value);
-  // Pays the owed writes, if any, before the page is read.
-  void settle() const;
-  void writeOwedBox() const;
-  // Before drawing in the rectangle (on the page): pays what is owed there
-  // (the last box first), marks it written, and ends the page's being one
-  // colour.
-  void beginDrawing(int left, int top, int right, int bottom);
+  // The whole page becomes one value.
+  void fillPage(std::uint8_t value);
+  void setPalette(const std::array<std::uint8_t, 16>& palette);
 
-  // A box, its corners on the page.
-  struct BoxArea {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    std::uint8_t colour;
-  };
-  // Written late where bands_ says a band owes its write, and where a box
-  // is owed (drawn over the page, whose bands under it owe nothing). Left
-  // unset at first: the page starts with its write owed.
+  // Written late where the record says a band's write is deferred. Left
+  // unset at first: the page starts deferred.
   alignas(64) mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_;
-  mutable PageBands bands_;
-  mutable std::optional<BoxArea> owedBox_;
-  std::vector<FillSpan> fillSpans_;  // kept between fills, so a fill does not allocate
+  mutable PageRecord record_;
+  std::vector<raster::FillSpan> fillSpans_;  // kept between fills, so a fill does not allocate
   std::array<std::uint8_t, 16> palette_{};
   int foreground_ = 15;
   TextCursor cursor_;
   TextMirror text_;
   GlyphRunCache runs_;
   std::uint64_t version_ = 0;
+  std::uint64_t paletteChanged_ = 0;  // the version the palette last changed at
 };
 
 struct Canvas::State {
@@ -208,6 +192,7 @@ struct Canvas::State {
   int foreground = 15;
   TextCursor cursor;
   TextMirror::Written text;
+  PageRecord::Kept record;
 };
 
 }  // namespace sarvelina

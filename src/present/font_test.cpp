@@ -62,7 +62,10 @@ TEST(FontTest, AccentedOHasAMarkAboveARing) {
 
   // Blank cells of the lower part that cannot reach the cell's edge are the
   // ring's hole.
-  std::array<std::array<bool, 8>, 8> outside{};
+  std::array<std::array<bool, 8>, 8> outsideCells{};
+  const auto outside = [&outsideCells](int row, int column) -> bool& {
+    return outsideCells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  };
   std::vector<std::pair<int, int>> work;
   for (int row = firstBlank; row < 8; ++row)
     for (int column = 0; column < 8; ++column)
@@ -72,14 +75,14 @@ TEST(FontTest, AccentedOHasAMarkAboveARing) {
     const auto [row, column] = work.back();
     work.pop_back();
     if (row < firstBlank || row > 7 || column < 0 || column > 7) continue;
-    if (outside[row][column] || ink(g, row, column)) continue;
-    outside[row][column] = true;
+    if (outside(row, column) || ink(g, row, column)) continue;
+    outside(row, column) = true;
     work.insert(work.end(), {{row - 1, column}, {row + 1, column}, {row, column - 1}, {row, column + 1}});
   }
   int hole = 0;
   for (int row = firstBlank; row < 8; ++row)
     for (int column = 0; column < 8; ++column)
-      if (!ink(g, row, column) && !outside[row][column]) ++hole;
+      if (!ink(g, row, column) && !outside(row, column)) ++hole;
   EXPECT_GT(hole, 0) << "the letter under the mark is not closed like an o";
 
   // The acute and the grave differ.

@@ -1,4 +1,4 @@
-// Long rows of opaque glyphs as they were last written. An opaque row's
+// Long rows of opaque glyphs as they were last drawn. An opaque row's
 // pixels follow from its codes and colour alone, whatever the cells held
 // before, so a row a program writes again and again (a menu, a title) is
 // copied from here rather than drawn anew.
@@ -22,9 +22,9 @@ class GlyphRunCache {
   using Spans = std::uint16_t;
 
   struct Row {
-    // Numbered from 1, anew each time a row is kept, so a number names one
-    // row's pixels for good.
-    std::uint64_t number = 0;  // 0: nothing kept
+    // The row's content id: numbered from 1, anew each time a row is drawn
+    // here, so an id names one row's pixels for good.
+    std::uint64_t id = 0;  // 0: nothing kept
     std::size_t length = 0;
     std::uint8_t colour = 0;
     std::uint64_t used = 0;
@@ -32,17 +32,16 @@ class GlyphRunCache {
     // Left unset until a row is kept: only the first length of each are read.
     std::array<char, kTextColumns> codes;
     std::array<std::uint8_t, kCellSize * kPageWidth> pixels;  // the lines end to end
+    int width() const { return kCellSize * static_cast<int>(length); }
   };
 
-  // The kept row of these codes in this colour, or null.
-  const Row* find(std::string_view codes, std::uint8_t colour);
-  // Writes the kept row's pixels to the page from its top-left pixel.
-  static void copyTo(std::uint8_t* topLeft, const Row& row);
-  // Keeps the row as the page shows it from its top-left pixel, in place of
-  // the row used longest ago.
-  const Row& keep(const std::uint8_t* topLeft, std::string_view codes, std::uint8_t colour);
+  // The row of these codes in this colour: the kept one, or else drawn and
+  // kept in place of the row used longest ago.
+  const Row& rowFor(std::string_view codes, std::uint8_t colour);
 
  private:
+  Row* find(std::string_view codes, std::uint8_t colour);
+
   std::array<Row, 8> rows_;
   std::uint64_t clock_ = 0;
   std::uint64_t kept_ = 0;

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{{"TooLarge", "1E39", "Overflow"}, 0},
                     NumberCase{{"MarkOutOfRange", "40000%", "Type mismatch"}, 0},
                     NumberCase{{"MarkOnAFraction", "1.5%", "Type mismatch"}, 0}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.item.name); });
+    [](const testing::TestParamInfo<NumberCase>& test) { return std::string(test.param.item.name); });
 
 struct TextCase {
   ItemCase item;
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{{"QuoteNeverClosed", "\"abc ", std::nullopt}, "abc "},
                     TextCase{{"TextAfterClosingQuote", "\"a\" b", ""}, ""},
                     TextCase{{"CommaAfterClosingQuote", "\"a\",b", ""}, ""}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.item.name); });
+    [](const testing::TestParamInfo<TextCase>& test) { return std::string(test.param.item.name); });
 
 TEST(InputText, EmptyPromptShowsJustTheQuestionMark) {
   Screen s;

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlE", {"abcdef\x0b\x05"}, "", 0, false, 0},
         EditCase{"CtrlBackslashMovesRight", {"ab\x1c"}, "ab ", 3, false, 0},
         EditCase{"CtrlBracketMovesLeft", {"ab\x1d"}, "ab", 1, false, 0}),
-    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EditCase>& test) { return std::string(test.param.name); });
 
 TEST(LineEditorEnds, EnterAndCtrlMAcceptAndEndInsert) {
   for (const char* enter : {"\r", "\x0d"}) {

@@ -65,7 +65,7 @@ plot::Figure bodeFigure(const Solution& page, const Lesson& lesson, const Langua
   plot::Panel panel;
   panel.legendCorner = plot::Corner::BottomRight;
   const double fL = main.fL.value;
-  panel.x = plot::logarithmicAxis(std::string(w.frequency), fL / 100, fL * 100);
+  panel.x = {std::string(w.frequency), fL / 100, fL * 100, true};
   const double top = 20 * std::log10(std::fabs(lesson.bypassed.Av.value));
   double bottom = top;
   for (const Curve& c : curves) {

@@ -120,9 +120,12 @@ Clipping clippingOf(double saturationSide, double cutOffSide, const SmallSignal&
   c.output = Figure::of(std::fabs(a.vo.value) * kMilli);
   c.clips = c.output.value > c.swing.value;
   // vo grows in proportion to VS.
-  const double perMillivolt = VS != 0 ? std::fabs(a.vo.value / VS) * kMilli : std::fabs(a.Av.value * a.Zin.value) * kMilli;
-  if (perMillivolt == 0) c.maxVS = Figure::none("vo = 0");
-  else c.maxVS = Figure::of(c.swing.value / perMillivolt);
+  const double perMillivolt =
+      VS != 0 ? std::fabs(a.vo.value / VS) * kMilli : std::fabs(a.Av.value * a.Zin.value) * kMilli;
+  if (perMillivolt == 0)
+    c.maxVS = Figure::none("vo = 0");
+  else
+    c.maxVS = Figure::of(c.swing.value / perMillivolt);
   return c;
 }
 
@@ -131,8 +134,10 @@ Clipping clippingOf(double saturationSide, double cutOffSide, const SmallSignal&
 Figure togetherOf(std::initializer_list<const Figure*> poles) {
   std::vector<double> present;
   for (const Figure* pole : poles) {
-    if (pole->defined) present.push_back(pole->value);
-    else if (pole->undefinedBecause == "C1 = 0" || pole->undefinedBecause == "C2 = 0") return Figure::none(pole->undefinedBecause);
+    if (pole->defined)
+      present.push_back(pole->value);
+    else if (pole->undefinedBecause == "C1 = 0" || pole->undefinedBecause == "C2 = 0")
+      return Figure::none(pole->undefinedBecause);
   }
   if (present.empty()) return Figure::none();
   return Figure::of(combinedLowerCutoff(present));
@@ -211,7 +216,8 @@ Lesson computeLesson(const Solution& page, const LessonOptions& options) {
   }
   if (l.options.ceMicrofarads) {
     const double seen = RE == 0 ? 0 : parallel(RE, re + parallel(rs, RTH) / HFE);
-    l.lowBypassed.fCE = RE == 0 ? Figure::none("RE = 0") : cornerFrequency(seen, *l.options.ceMicrofarads, "CE = 0", "RE = 0");
+    l.lowBypassed.fCE =
+        RE == 0 ? Figure::none("RE = 0") : cornerFrequency(seen, *l.options.ceMicrofarads, "CE = 0", "RE = 0");
   }
   for (Frequencies* low : {&l.lowBypassed, &l.lowUnbypassed}) low->fL = togetherOf({&low->fL1, &low->fL2, &low->fCE});
   return l;

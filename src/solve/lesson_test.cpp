@@ -54,8 +54,8 @@ TEST(Lesson, ClippingOnEachSideOfItsLimit) {
     ClipSide first;
   };
   const std::vector<Case> cases = {
-      {{}, ClipSide::CutOff},             // ICQ × rd = 3.03 V < VCEQ − 0.2 V = 5.38 V
-      {{"R2=5750"}, ClipSide::Saturation}, // VCEQ − 0.2 V = 3.05 V < ICQ × rd = 4.13 V
+      {{}, ClipSide::CutOff},               // ICQ × rd = 3.03 V < VCEQ − 0.2 V = 5.38 V
+      {{"R2=5750"}, ClipSide::Saturation},  // VCEQ − 0.2 V = 3.05 V < ICQ × rd = 4.13 V
   };
   for (const Case& c : cases) {
     const Lesson base = stageOf(c.settings).lesson;
@@ -119,10 +119,8 @@ TEST(Lesson, HonestOutsideTheActiveRegion) {
 
 TEST(Lesson, ANonPhysicalCircuitIsNamedAndNothingIsDerived) {
   const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-      {{"RC=-2000"}, {"RC < 0"}},
-      {{"RE=-100", "R1=-1"}, {"R1 < 0", "RE < 0"}},
-      {{"HFE=-5"}, {"HFE ≤ 0"}},
-      {{"VCC=-12"}, {"VCC ≤ 0"}},
+      {{"RC=-2000"}, {"RC < 0"}}, {{"RE=-100", "R1=-1"}, {"R1 < 0", "RE < 0"}},
+      {{"HFE=-5"}, {"HFE ≤ 0"}},  {{"VCC=-12"}, {"VCC ≤ 0"}},
       {{"C2=-1"}, {"C2 < 0"}},
   };
   for (const auto& [settings, named] : cases) {

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <exception>
 
-#include "entry/circuit_file.h"
 #include "plot/svg_writer.h"
 #include "solve/circuit_inputs.h"
 #include "solve/output_sink.h"
@@ -22,17 +21,16 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
-PictureFormat pictureFormatOf(const std::string_view option, const std::string& path) {
-  const std::string name = lowered(path);
-  if (endsWith(name, ".png")) return PictureFormat::Png;
-  if (endsWith(name, ".svg")) return PictureFormat::Svg;
-  if (endsWith(name, ".pdf")) return PictureFormat::Pdf;
+PictureFormat pictureFormatOf(const std::string_view option, const std::string& path, const PictureFormat unnamed) {
+  const std::string name = lowered(path.substr(path.find_last_of('/') + 1));
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return unnamed;
+  const std::string_view extension = std::string_view(name).substr(dot);
+  if (extension == ".png") return PictureFormat::Png;
+  if (extension == ".svg") return PictureFormat::Svg;
+  if (extension == ".pdf") return PictureFormat::Pdf;
   throw InputError(std::string(option) + " " + path + ": the picture's name must end in .png, .svg or .pdf");
 }
 
@@ -75,13 +73,11 @@ std::string pictureBytes(const std::span<const plot::Scene> pages, const Picture
   }
 }
 
-void writePictureFile(FileSystem& files, const std::string& path, const std::string_view bytes) {
+void writePictureFile(const FileWriter& writer, const std::string& path, const std::string_view bytes) {
   try {
-    const std::unique_ptr<OutputFile> file = files.openForWriting(path);
-    file->write(bytes);
-    file->commit();
-  } catch (const FileFailure& failure) {
-    throw OutputFailure("cannot write " + path + ": " + std::string(fileErrorMessage(failure.error)));
+    writer(bytes, path);
+  } catch (const std::exception& error) {
+    throw OutputFailure(error.what());
   }
 }
 

@@ -1,6 +1,5 @@
 // Picture files: the format a name's extension asks for, the size, and the
-// bytes of the finished scenes written through the command's file system,
-// as the program saves its circuits.
+// bytes of the finished scenes handed to the program's file writer.
 #pragma once
 
 #include <functional>
@@ -9,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
 #include "plot/scene.h"
 
 namespace sarvelina::solve {
@@ -27,9 +25,11 @@ struct SceneRenderers {
   std::function<std::string(std::span<const plot::Scene>)> pdf;
 };
 
-// By the extension, in any case: ".png", ".svg", ".pdf"; throws InputError
-// naming `option` for any other.
-PictureFormat pictureFormatOf(std::string_view option, const std::string& path);
+// By the extension, in any case: ".png", ".svg", ".pdf"; `unnamed` for a
+// name with no extension at all (a device or a pipe: "/dev/stdout");
+// throws InputError naming `option` for any other extension.
+PictureFormat pictureFormatOf(std::string_view option, const std::string& path,
+                              PictureFormat unnamed = PictureFormat::Png);
 // "WIDTHxHEIGHT", each from 100 to 10000 (pixels; points in a PDF); throws InputError.
 PictureSize parsePictureSize(std::string_view text);
 // 1600 x 1000 pixels, or 800 x 500 points for a PDF.
@@ -38,7 +38,11 @@ PictureSize defaultPictureSize(PictureFormat format);
 // The file's bytes: the first scene as PNG or SVG, every scene a PDF page;
 // throws OutputFailure when a renderer fails.
 std::string pictureBytes(std::span<const plot::Scene> pages, PictureFormat format, const SceneRenderers& renderers);
-// Writes the bytes as the whole new file; throws OutputFailure naming it.
-void writePictureFile(FileSystem& files, const std::string& path, std::string_view bytes);
+// The program's file writer: the bytes as the whole new file at the path;
+// throws std::exception naming the file when it cannot.
+using FileWriter = std::function<void(std::string_view bytes, const std::string& path)>;
+
+// Writes the bytes through the writer; throws OutputFailure.
+void writePictureFile(const FileWriter& writer, const std::string& path, std::string_view bytes);
 
 }  // namespace sarvelina::solve

@@ -96,26 +96,6 @@ std::string substitute(std::string_view expression, const Solution& solution) {
   return out;
 }
 
-// The page's steps with the load taken away: rd is RC itself, and RL, which
-// the page would divide by, takes no part. The other steps are the page's.
-OperatingPoint unloadedOperatingPoint(CircuitValues& values) {
-  values.VBE = kFixedVBE;
-  const Extended R1 = values.R1, R2 = values.R2, RC = values.RC, RE = values.RE;
-  const Extended VCC = values.VCC, HFE = values.HFE, VBE = values.VBE;
-  OperatingPoint point;
-  point.VTH = storeSingle((R2 / (R1 + R2)) * VCC, analysis_site::kVTH);
-  point.RTH = storeSingle((R1 * R2) / (R1 + R2), analysis_site::kRTH);
-  const Extended VTH = point.VTH, RTH = point.RTH;
-  point.ICQ = storeSingle((VTH - VBE) / ((RTH / HFE) + RE), analysis_site::kICQ);
-  point.rd = storeSingle(RC, analysis_site::kRd);
-  const Extended ICQ = point.ICQ, rd = point.rd;
-  point.VCEQ = storeSingle(VCC - ((RC + RE) * ICQ), analysis_site::kVCEQ);
-  const Extended VCEQ = point.VCEQ;
-  point.vce = storeSingle((rd * ICQ) + VCEQ, analysis_site::kVce);
-  point.ic = storeSingle((VCEQ / rd) + ICQ, analysis_site::kIc);
-  return point;
-}
-
 }  // namespace
 
 Solution solveCircuit(const CircuitValues& values, bool noLoad) {
@@ -123,7 +103,7 @@ Solution solveCircuit(const CircuitValues& values, bool noLoad) {
   s.values = values;
   s.noLoad = noLoad;
   try {
-    s.point = noLoad ? unloadedOperatingPoint(s.values) : computeOperatingPoint(s.values);
+    s.point = computeOperatingPoint(s.values, noLoad);
     computeStaticLine(s.values, s.point);
     const Extended ICQ = s.point.ICQ, HFE = s.values.HFE;
     // This program's own steps keep the screens' arithmetic too.

@@ -35,6 +35,7 @@ constexpr std::string_view kHelp =
                        [--vt MV] [--rs OHMS] [--ce UF] [--beta MIN:MAX] [--no-load]
                        [--plot FILE.png|.svg|.pdf] [--plot-style slide|pagina] [--size WxH]
                        [--wave FILE] [--bode FILE] [--report FILE.pdf [--hide-answers]]
+       sarvelina-solve --help | --version
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
@@ -66,7 +67,8 @@ spread of the bias over the transistor's beta.
   --no-load          RL absent: rd = RC, no C2 pole
   --plot FILE        the load lines of the circuit (or of every sweep
                      value) with the Q points, axes fitted to them, as PNG,
-                     SVG or PDF by the name's extension; a sweep adds ICQ
+                     SVG or PDF by the name's extension (PNG for a name with
+                     none, as /dev/stdout); a sweep adds ICQ
                      and VCEQ against the swept value, the regions shaded.
                      Its texts follow --lang
   --plot-style STYLE slide (the default) or pagina: the picture as the
@@ -87,6 +89,7 @@ spread of the bias over the transistor's beta.
   --size WxH         the size of every picture: pixels for PNG and SVG (1600x1000
                      by default), points for PDF (800x500)
   --help             this text
+  --version          the program's version
 
 Exit status:
   0  done
@@ -120,6 +123,7 @@ struct Arguments {
   bool hideAnswers = false;
   LessonOptions lesson;
   bool help = false;
+  bool version = false;
 };
 
 // An option's number, read as the prompts read it, at least `least`
@@ -156,6 +160,8 @@ Arguments parseArguments(int argc, char** argv) {
       options = false;
     } else if (argument == "--help" || argument == "-h") {
       a.help = true;
+    } else if (argument == "--version") {
+      a.version = true;
     } else if (argument == "--set") {
       a.settings.push_back(value());
     } else if (argument == "--format") {
@@ -187,7 +193,7 @@ Arguments parseArguments(int argc, char** argv) {
       pictureFormatOf("--bode", *a.bode);
     } else if (argument == "--report") {
       a.worksheet = value();
-      if (pictureFormatOf("--report", *a.worksheet) != PictureFormat::Pdf) {
+      if (pictureFormatOf("--report", *a.worksheet, PictureFormat::Pdf) != PictureFormat::Pdf) {
         throw UsageError("--report " + *a.worksheet + ": the worksheet is a PDF file (.pdf)");
       }
     } else if (argument == "--hide-answers") {
@@ -233,7 +239,7 @@ void writeFigure(const plot::Figure& figure, const std::string& path, const Argu
   const PictureFormat format = pictureFormatOf("", path);
   const PictureSize size = a.size ? *a.size : defaultPictureSize(format);
   const plot::Scene scene = plot::figureScene(figure, size.width, size.height);
-  writePictureFile(services.files, path, pictureBytes({&scene, 1}, format, services.renderers));
+  writePictureFile(services.writeFile, path, pictureBytes({&scene, 1}, format, services.renderers));
 }
 
 std::unique_ptr<Report> makeReport(const Arguments& a, OutputSink& out) {
@@ -284,7 +290,11 @@ void runSweep(const SweepSpec& sweep, CircuitValues values, const LessonOptions&
 }
 
 void run(const Arguments& a, const SolveServices& services) {
-  CircuitValues values = a.circuit ? readCircuitFile(services.files, *a.circuit) : defaultCircuit();
+  std::vector<std::string> warnings;
+  CircuitValues values =
+      a.circuit ? readCircuitFile(services.files, *a.circuit, &warnings, a.language == Language::English) : defaultCircuit();
+  // The figures stay as the page would have them; the user hears what it read.
+  for (const std::string& warning : warnings) std::cerr << "sarvelina-solve: " << warning << '\n';
   for (const std::string& setting : a.settings) applySetting(values, setting);
 
   OutputSink out(stdout);
@@ -308,7 +318,11 @@ void run(const Arguments& a, const SolveServices& services) {
     runSweep(*a.sweep, values, a.lesson, *report, pictures, out);
   }
   out.flush();
-  if (pictures.page) pictures.page->write(*a.plot, services.writePicture);
+  if (pictures.page) {
+    pictures.page->write(*a.plot, [&](const Canvas& drawn, const std::string& path) {
+      services.writeFile(services.encodePicture(drawn), path);
+    });
+  }
   if (pictures.rows) {
     writeFigure(loadLineFigure(pictures.rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a,
                 services);
@@ -321,24 +335,26 @@ void run(const Arguments& a, const SolveServices& services) {
   if (a.worksheet) {
     const WorksheetRequest request{page, lesson, a.language, a.hideAnswers, services.pagePalette};
     const std::vector<plot::Scene> pages = worksheetPages(services.files, request);
-    writePictureFile(services.files, *a.worksheet, pictureBytes(pages, PictureFormat::Pdf, services.renderers));
+    writePictureFile(services.writeFile, *a.worksheet, pictureBytes(pages, PictureFormat::Pdf, services.renderers));
   }
 }
 
-// The help on standard output; a write the system refuses is an output failure.
-void writeHelp() {
-  if (std::fwrite(kHelp.data(), 1, kHelp.size(), stdout) != kHelp.size() || std::fflush(stdout) != 0) {
+// A text on standard output; a write the system refuses is an output failure.
+void writeOut(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw OutputFailure(std::string("cannot write the output: ") + std::strerror(errno));
   }
 }
+
+constexpr std::string_view kVersion = "sarvelina-solve " SARVELINA_VERSION "\n";
 
 }  // namespace
 
 int solveMain(int argc, char** argv, const SolveServices& services) {
   try {
     const Arguments arguments = parseArguments(argc, argv);
-    if (arguments.help) {
-      writeHelp();
+    if (arguments.help || arguments.version) {
+      writeOut(arguments.help ? kHelp : kVersion);
       return kDone;
     }
     run(arguments, services);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "present/canvas.h"
@@ -15,12 +16,14 @@
 namespace sarvelina::solve {
 
 // What the command reaches outside itself, given by its main: the disk the
-// circuit file is read from and the pictures are written to, the writer of
-// the page-style picture (which throws std::exception when it cannot
-// write), and the renderers of PNG and PDF pictures.
+// circuit file is read from, the encoder of the page-style picture's page,
+// the writer of every file the command makes (which throws std::exception,
+// naming the file, when it cannot write), and the renderers of PNG and PDF
+// pictures.
 struct SolveServices {
   FileSystem& files;
-  std::function<void(const Canvas& page, const std::string& path)> writePicture;
+  std::function<std::string(const Canvas& page)> encodePicture;
+  FileWriter writeFile;
   SceneRenderers renderers;
   std::array<std::uint32_t, 16> pagePalette{};  // 0xRRGGBB of the page's colours, for the worksheet's circuit
 };

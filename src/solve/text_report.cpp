@@ -31,13 +31,13 @@ struct Words {
   std::string_view smallSignal;
   std::string_view bypassed, unbypassed;
   std::string_view peak;
-  std::string_view clipsAt, doesNotClipAt, firstSide, otherSide;
+  std::string_view clipping, clipsAt, doesNotClipAt, firstSide, otherSide;
   std::string_view sideSaturation, sideCutOff;
   std::string_view low, lowNote, lowCENote;
   std::string_view undefined;
   std::string_view betaSpread, to;
   std::string_view icqChange, stiffRule, holds, doesNotHold;
-  std::string_view sweepOf, from, values, linear, geometric;
+  std::string_view sweepOf, from, until, values, linear, geometric;
   std::string_view regionColumn, swingColumn, limitColumn, clipsColumn, yes, no;
 };
 
@@ -56,6 +56,7 @@ constexpr Words kSpanish = {
     "Con RE desacoplado (el circuito del esquema de alterna, el de la recta de carga dinámica)",
     "Con RE sin desacoplar (el circuito completo tal como está dibujado, sin condensador de emisor)",
     "vb y vo en mV de pico",
+    "Recorte: la mayor excursión sin distorsión es el menor de los dos lados",
     "recorta con VS =", "no recorta con VS =", "recorta primero por", "el otro lado:",
     "saturación", "corte",
     "Respuesta en baja frecuencia", "C en uf; los polos de C1 y C2 no interactúan",
@@ -63,7 +64,7 @@ constexpr Words kSpanish = {
     "sin definir",
     "Dispersión de β", "a",
     "Cambio de ICQ", "Divisor firme", "se cumple", "no se cumple",
-    "Barrido de", "desde", "valores", "lineal", "geométrico",
+    "Barrido de", "desde", "hasta", "valores", "lineal", "geométrico",
     "región", "excursión", "límite", "recorta", "sí", "no",
 };
 constexpr Words kEnglish = {
@@ -80,6 +81,7 @@ constexpr Words kEnglish = {
     "With RE bypassed (the AC-equivalent screen's circuit, the dynamic load line's)",
     "With RE unbypassed (the complete circuit as drawn, which has no emitter capacitor)",
     "vb and vo in mV peak",
+    "Clipping: the largest undistorted swing is the smaller of the two sides",
     "clips at VS =", "does not clip at VS =", "clips first at", "the other side:",
     "saturation", "cut-off",
     "Low-frequency response", "C in uf; the poles of C1 and C2 do not interact",
@@ -87,7 +89,7 @@ constexpr Words kEnglish = {
     "undefined",
     "β spread", "to",
     "Change of ICQ", "Stiff divider", "holds", "does not hold",
-    "Sweep of", "from", "values", "linear", "geometric",
+    "Sweep of", "from", "to", "values", "linear", "geometric",
     "region", "swing", "limit", "clips", "yes", "no",
 };
 // clang-format on
@@ -139,8 +141,7 @@ class TextReport : public Report {
     for (const DerivationStep& step : derivation(s)) {
       out_ << "  ";
       writePadded(out_, step.name, 6);
-      out_ << "= " << step.formula << " = " << step.substituted << " = "
-           << withUnit(step.value, step.unit) << '\n';
+      out_ << "= " << step.formula << " = " << step.substituted << " = " << withUnit(step.value, step.unit) << '\n';
     }
     if (!l.physical()) {
       out_ << '\n' << capitalised(w_.notPhysical) << ": ";
@@ -153,8 +154,8 @@ class TextReport : public Report {
     out_ << w_.swing << ": ";
     if (s.swing) {
       out_ << withUnit(s.swing->value, "V") << ", " << w_.limitedBy << ' ' << limitText(s.swing->limit)
-           << "\n  (VCEQ − " << kThreshold << " = " << withUnit(s.swing->headroom, "V") << "; ICQ × rd = " << withUnit(s.swing->tail, "V")
-           << ")\n";
+           << "\n  (VCEQ − " << kThreshold << " = " << withUnit(s.swing->headroom, "V")
+           << "; ICQ × rd = " << withUnit(s.swing->tail, "V") << ")\n";
     } else {
       out_ << w_.noSwing << '\n';
     }
@@ -163,8 +164,8 @@ class TextReport : public Report {
 
   void sweepStart(const SweepSpec& sweep, const CircuitValues&, const LessonOptions&) override {
     out_ << w_.sweepOf << ' ' << sweep.input->name << ' ' << w_.from << ' ' << withUnit(sweep.from, sweep.input->unit)
-         << ' ' << w_.to << ' ' << withUnit(sweep.to, sweep.input->unit) << ": " << std::to_string(sweep.steps) << ' '
-         << w_.values << " (" << (sweep.geometric ? w_.geometric : w_.linear) << ")\n\n";
+         << ' ' << w_.until << ' ' << withUnit(sweep.to, sweep.input->unit) << ": " << std::to_string(sweep.steps)
+         << ' ' << w_.values << " (" << (sweep.geometric ? w_.geometric : w_.linear) << ")\n\n";
     for (const std::string_view heading :
          {sweep.input->name, std::string_view("ICQ"), std::string_view("VCEQ"), std::string_view("vce"),
           std::string_view("ic"), w_.regionColumn, w_.swingColumn}) {
@@ -226,8 +227,8 @@ class TextReport : public Report {
     out_ << "  VT    = " << withUnit(o.vtMillivolts, "mV") << '\n';
     out_ << "  Rs    = " << withUnit(o.rs, "Ohms") << '\n';
     out_ << "  CE    = " << (o.ceMicrofarads ? withUnit(*o.ceMicrofarads, "uf") : std::string(w_.idealCE)) << '\n';
-    out_ << "  β     = " << lessonText(o.betaMin.value_or(0)) << ' ' << w_.to << ' ' << lessonText(o.betaMax.value_or(0))
-         << '\n';
+    out_ << "  β     = " << lessonText(o.betaMin.value_or(0)) << ' ' << w_.to << ' '
+         << lessonText(o.betaMax.value_or(0)) << '\n';
   }
 
   void figureLine(const LessonStep& step) {
@@ -259,12 +260,15 @@ class TextReport : public Report {
     const Lesson& l = stage.lesson;
     const Region region = l.bias.region;
     out_ << '\n'
-         << (region == Region::Active ? w_.biasActive : region == Region::Saturation ? w_.biasSaturation : w_.biasCutOff)
+         << (region == Region::Active       ? w_.biasActive
+             : region == Region::Saturation ? w_.biasSaturation
+                                            : w_.biasCutOff)
          << '\n';
     steps(stage, LessonGroup::Bias);
     if (region == Region::Active) {
-      out_ << '\n' << w_.smallSignal << ", VT = " << withUnit(l.options.vtMillivolts, "mV") << ", Rs = "
-           << withUnit(l.options.rs, "Ohms") << '\n';
+      out_ << '\n'
+           << w_.smallSignal << ", VT = " << withUnit(l.options.vtMillivolts, "mV")
+           << ", Rs = " << withUnit(l.options.rs, "Ohms") << '\n';
       steps(stage, LessonGroup::SmallSignal);
       amplifier(stage, true);
       amplifier(stage, false);
@@ -279,6 +283,7 @@ class TextReport : public Report {
     const Clipping& c = bypassed ? l.clipping : l.clippingUnbypassed;
     out_ << '\n' << (bypassed ? w_.bypassed : w_.unbypassed) << "; " << w_.peak << '\n';
     for (const LessonStep& step : lessonSteps(stage, bypassed ? LessonGroup::Bypassed : LessonGroup::Unbypassed)) {
+      if (step.key == "saturation_side") out_ << '\n' << w_.clipping << '\n';
       figureLine(step);
       if (step.key == "output" && c.output) verdict(stage, c);
     }
@@ -290,9 +295,9 @@ class TextReport : public Report {
 
   void verdict(const Stage& stage, const Clipping& c) {
     const bool saturationFirst = c.first == ClipSide::Saturation;
-    out_ << "  → " << (c.clips ? w_.clipsAt : w_.doesNotClipAt) << ' ' << withUnit(stage.page.values.VS, "mV") << ": |vo| = "
-         << withUnit(c.output.value, "V") << (c.clips ? " > " : " ≤ ") << withUnit(c.swing.value, "V") << "; "
-         << w_.firstSide << ' ' << (saturationFirst ? w_.sideSaturation : w_.sideCutOff) << " ("
+    out_ << "  → " << (c.clips ? w_.clipsAt : w_.doesNotClipAt) << ' ' << withUnit(stage.page.values.VS, "mV")
+         << ": |vo| = " << withUnit(c.output.value, "V") << (c.clips ? " > " : " ≤ ") << withUnit(c.swing.value, "V")
+         << "; " << w_.firstSide << ' ' << (saturationFirst ? w_.sideSaturation : w_.sideCutOff) << " ("
          << withUnit(saturationFirst ? c.saturationSide.value : c.cutOffSide.value, "V") << "), " << w_.otherSide << ' '
          << (saturationFirst ? w_.sideCutOff : w_.sideSaturation) << " ("
          << withUnit(saturationFirst ? c.cutOffSide.value : c.saturationSide.value, "V") << ")\n";
@@ -302,9 +307,11 @@ class TextReport : public Report {
     const Lesson& l = stage.lesson;
     if (!l.beta) return;
     const BetaSpread& b = *l.beta;
-    out_ << '\n' << w_.betaSpread << " (" << lessonText(b.min.beta) << ' ' << w_.to << ' ' << lessonText(b.max.beta)
+    out_ << '\n'
+         << w_.betaSpread << " (" << lessonText(b.min.beta) << ' ' << w_.to << ' ' << lessonText(b.max.beta)
          << ", ICQ = (VTH − VBE) ÷ ((RTH ÷ β) + RE), VCEQ = VCC − ((RC + RE) × ICQ))\n  ";
-    for (const std::string_view heading : {std::string_view("β"), std::string_view("ICQ (A)"), std::string_view("VCEQ (V)")}) {
+    for (const std::string_view heading :
+         {std::string_view("β"), std::string_view("ICQ (A)"), std::string_view("VCEQ (V)")}) {
       writePadded(out_, heading, kColumn);
     }
     out_ << w_.regionColumn << '\n';
@@ -318,14 +325,14 @@ class TextReport : public Report {
     out_ << "  " << w_.icqChange << " = (ICQ(" << lessonText(b.max.beta) << ") − ICQ(" << lessonText(b.min.beta)
          << ")) ÷ ICQ(" << lessonText(b.nominal.beta) << ") × 100 = ";
     if (b.ICQChangePercent) {
-      out_ << "(" << bracketed(b.max.ICQ.value) << " − " << bracketed(b.min.ICQ.value) << ") ÷ " << bracketed(b.nominal.ICQ.value)
-           << " × 100 = " << withUnit(b.ICQChangePercent.value, "%") << '\n';
+      out_ << "(" << bracketed(b.max.ICQ.value) << " − " << bracketed(b.min.ICQ.value) << ") ÷ "
+           << bracketed(b.nominal.ICQ.value) << " × 100 = " << withUnit(b.ICQChangePercent.value, "%") << '\n';
     } else {
       out_ << w_.undefined << " (" << b.ICQChangePercent.undefinedBecause << ")\n";
     }
     out_ << "  " << w_.stiffRule << ": RTH ≤ .1 × β(min) × RE: " << lessonText(b.RTH) << (b.stiff ? " ≤ " : " > ")
-         << ".1 × " << lessonText(b.min.beta) << " × " << shortText(stage.page.values.RE)
-         << " = " << lessonText(b.stiffLimit) << ": " << (b.stiff ? w_.holds : w_.doesNotHold) << '\n';
+         << ".1 × " << lessonText(b.min.beta) << " × " << shortText(stage.page.values.RE) << " = "
+         << lessonText(b.stiffLimit) << ": " << (b.stiff ? w_.holds : w_.doesNotHold) << '\n';
   }
 
   std::string_view regionWord(Region region) const {

@@ -82,13 +82,10 @@ bool anyClipped(const CollectorSwing& swing) {
   return false;
 }
 
-plot::Panel collectorPanel(const CollectorSwing& swing, bool voltage, std::string_view emitter, const Lesson& lesson,
-                           bool bypassed, const PictureWords& w) {
+plot::Panel collectorPanel(const CollectorSwing& swing, bool voltage, std::string_view emitter, const PictureWords& w) {
   plot::Panel panel;
   panel.weight = 1;
-  const SmallSignal& stage = bypassed ? lesson.bypassed : lesson.unbypassed;
   panel.title = std::string(voltage ? "vce(t)" : "ic(t)") + ", " + std::string(emitter);
-  if (stage.Av) panel.title += " (Av = " + figureText(stage.Av.value) + ")";
   panel.x = {std::string(w.periods), 0, 2, false};
   const double swingVolts = std::min(swing.VCEQ - kSaturationVoltage, swing.ICQ * swing.acResistance);
   const double amplitudeVolts = std::fabs(swing.voPeak) * swing.acResistance / swing.rd;
@@ -110,11 +107,9 @@ plot::Panel collectorPanel(const CollectorSwing& swing, bool voltage, std::strin
     addLimit(panel, swing.saturationCurrent() * toMilli, sat + ": vce = " + figureText(kSaturationVoltage) + " V");
   }
   addWave(panel, swing, voltage, voltage ? 1 : 1000);
-  if (voltage) {
-    panel.legend.push_back({voltage ? "vce(t)" : "ic(t)", plot::LegendKind::Line, kOutputColour, LineStyle::Solid});
-    if (anyClipped(swing)) {
-      panel.legend.push_back({std::string(w.clipped), plot::LegendKind::Line, kClippedColour, LineStyle::Solid});
-    }
+  if (anyClipped(swing)) {
+    panel.legendCorner = plot::Corner::Above;
+    panel.legend.push_back({std::string(w.clipped), plot::LegendKind::Line, kClippedColour, LineStyle::Solid});
   }
   return panel;
 }
@@ -165,10 +160,12 @@ plot::Figure waveFigure(const Solution& page, const Lesson& lesson, const Langua
   const CollectorSwing on = collectorSwing(page, lesson, true);
   const CollectorSwing off = collectorSwing(page, lesson, false);
   figure.subtitle = "VCEQ = " + figureText(on.VCEQ) + " V, ICQ = " + figureText(on.ICQ * 1000) + " mA, rd = " +
-                    figureText(on.rd) + " Ω, RE = " + figureText(page.values.RE) + " Ω";
+                    figureText(on.rd) + " Ω, RE = " + figureText(page.values.RE) + " Ω; Av = " +
+                    figureText(lesson.bypassed.Av.value) + " (" + std::string(w.bypassed) + "), " +
+                    figureText(lesson.unbypassed.Av ? lesson.unbypassed.Av.value : 0) + " (" +
+                    std::string(w.unbypassed) + ")";
   for (const bool voltage : {true, false}) {
-    figure.rows.push_back({1, {collectorPanel(on, voltage, w.bypassed, lesson, true, w),
-                               collectorPanel(off, voltage, w.unbypassed, lesson, false, w)}});
+    figure.rows.push_back({1, {collectorPanel(on, voltage, w.bypassed, w), collectorPanel(off, voltage, w.unbypassed, w)}});
   }
   return figure;
 }

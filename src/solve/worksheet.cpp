@@ -90,13 +90,7 @@ plot::Text words(plot::Vec at, std::string text, double size, bool bold = false,
 }
 
 plot::Path rectangle(Rect r, std::optional<Colour> fill, std::optional<Colour> stroke, double width = 0.6) {
-  plot::Path p;
-  p.points = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
-  p.closed = true;
-  p.fill = fill;
-  p.stroke = stroke;
-  p.width = width;
-  return p;
+  return plot::rectanglePath(r, fill, stroke, width);
 }
 
 Scene blankPage() {

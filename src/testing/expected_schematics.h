@@ -71,7 +71,7 @@ class Page {
     const Glyph& g = glyph(code);
     for (int dy = 0; dy < 8; ++dy)
       for (int dx = 0; dx < 8; ++dx)
-        set(8 * (column - 1) + dx, 8 * (row - 1) + dy, (g[dy] >> (7 - dx)) & 1 ? colour : 0);
+        set(8 * (column - 1) + dx, 8 * (row - 1) + dy, (g[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1 ? colour : 0);
   }
 
   std::array<std::uint8_t, kPageWidth * kPageHeight> pixels;

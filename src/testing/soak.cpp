@@ -26,6 +26,8 @@ namespace {
 constexpr std::uint64_t kCheckEvery = 10'000;
 constexpr long kAllowedGrowth = 1024 * 1024;
 
+double megabytes(long bytes) { return static_cast<double>(bytes) / 1048576.0; }
+
 long residentBytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
@@ -103,7 +105,7 @@ class SoakPlatform : public Display, public Keyboard, public Console, public Clo
     largestGrowth = std::max(largestGrowth, resident - baseline);
     if (typed_ == kCheckEvery || typed_ == 10 * kCheckEvery || typed_ == 100 * kCheckEvery || typed_ == keys_) {
       std::printf("after %9llu keys: resident %7.2f MB (%+.3f MB since 10^4 keys)\n",
-                  static_cast<unsigned long long>(typed_), resident / 1048576.0, (resident - baseline) / 1048576.0);
+                  static_cast<unsigned long long>(typed_), megabytes(resident), megabytes(resident - baseline));
       std::fflush(stdout);
     }
   }
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%u runs of the program, %u loads and %u saves tried, %d saves made\n", runs, files.loads,
               files.saves, memory.commits);
-  std::printf("largest growth after 10^4 keys %.3f MB (allowed 1 MB)\n", soak.largestGrowth / 1048576.0);
+  std::printf("largest growth after 10^4 keys %.3f MB (allowed 1 MB)\n", megabytes(soak.largestGrowth));
   if (soak.largestGrowth > kAllowedGrowth) {
     std::printf("FAIL: the program's memory grew\n");
     return 1;

@@ -30,11 +30,16 @@ namespace {
 using sarvelina::kPageHeight;
 using sarvelina::kPageWidth;
 
+// The place of pixel (x, y) in rows of the given width.
+std::size_t pixelIndex(int x, int y, int width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
 struct RgbImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t at(int x, int y) const { return pixels[pixelIndex(x, y, width)]; }
 };
 
 std::uint32_t bigEndian32(const unsigned char* p) {
@@ -75,21 +80,21 @@ RgbImage readXwd(const std::string& path) {
   }
   const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
   const std::size_t bytesPerPixel = bitsPerPixel / 8;
-  if (width <= 0 || height <= 0 || bytesPerLine < width * bytesPerPixel ||
-      bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height) {
+  if (width <= 0 || height <= 0 || bytesPerLine < static_cast<std::size_t>(width) * bytesPerPixel ||
+      bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height)) {
     throw std::runtime_error(path + ": the dump is cut short");
   }
-  RgbImage image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  RgbImage image{width, height, std::vector<std::uint32_t>(pixelIndex(0, height, width))};
   for (int y = 0; y < height; ++y) {
-    const unsigned char* row = bytes.data() + start + static_cast<std::size_t>(y) * bytesPerLine;
+    const unsigned char* row = bytes.data() + start + static_cast<std::size_t>(y) * std::size_t{bytesPerLine};
     for (int x = 0; x < width; ++x) {
-      const unsigned char* p = row + x * bytesPerPixel;
+      const unsigned char* p = row + static_cast<std::size_t>(x) * bytesPerPixel;
       std::uint32_t value = 0;
       for (std::size_t i = 0; i < bytesPerPixel; ++i) {
         const std::size_t byteIndex = msbFirst ? i : bytesPerPixel - 1 - i;
         value = (value << 8) | p[byteIndex];
       }
-      image.pixels[static_cast<std::size_t>(y) * width + x] =
+      image.pixels[pixelIndex(x, y, width)] =
           (channel(value, masks[0]) << 16) | (channel(value, masks[1]) << 8) | channel(value, masks[2]);
     }
   }
@@ -108,7 +113,7 @@ RgbImage readPng(const std::string& path) {
     throw std::runtime_error("cannot read " + path + ": " + png.message);
   }
   RgbImage image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  image.pixels.resize(pixelIndex(0, image.height, image.width));
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     image.pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
   }
@@ -157,12 +162,12 @@ int compareShot(const std::string& shotPath, const std::string& snapshotPath, co
     std::printf("the window (%d x %d) is too small to read the page back\n", shot.width, shot.height);
     return 1;
   }
-  RgbImage page{kPageWidth, kPageHeight, std::vector<std::uint32_t>(kPageWidth * kPageHeight)};
+  RgbImage page{kPageWidth, kPageHeight, std::vector<std::uint32_t>(pixelIndex(0, kPageHeight, kPageWidth))};
   for (int y = 0; y < kPageHeight; ++y) {
     const int wy = view.y + static_cast<int>((2LL * y + 1) * view.h / (2LL * kPageHeight));
     for (int x = 0; x < kPageWidth; ++x) {
       const int wx = view.x + static_cast<int>((2LL * x + 1) * view.w / (2LL * kPageWidth));
-      page.pixels[static_cast<std::size_t>(y) * kPageWidth + x] = shot.at(wx, wy);
+      page.pixels[pixelIndex(x, y, kPageWidth)] = shot.at(wx, wy);
     }
   }
   if (!savePath.empty()) writePng(page, savePath);

@@ -2,34 +2,15 @@
 #include "backends/cairo/cairo_renderer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <vector>
+
+#include "testing/rgb_png.h"
 
 namespace sarvelina {
 namespace {
 
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t at(int x, int y) const {
-    const std::size_t i = static_cast<std::size_t>((y * width + x) * 3);
-    return static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  }
-};
-
-Decoded decode(const std::string& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
-  image.format = PNG_FORMAT_RGB;
-  Decoded d;
-  d.width = static_cast<int>(image.width);
-  d.height = static_cast<int>(image.height);
-  d.rgb.resize(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr)) << image.message;
-  return d;
-}
+RgbPicture decode(const std::string& bytes) { return decodeRgbPng(bytes); }
 
 plot::Scene sample() {
   plot::Scene scene;
@@ -39,12 +20,12 @@ plot::Scene sample() {
   back.points = {{0, 0}, {300, 0}, {300, 200}, {0, 200}};
   back.closed = true;
   back.fill = plot::Colour{1, 1, 1};
-  scene.items.push_back(back);
+  scene.items.emplace_back(std::move(back));
   plot::Circle dot;
   dot.centre = {100, 50};
   dot.radius = 10;
   dot.fill = plot::Colour{1, 0, 0};
-  scene.items.push_back(dot);
+  scene.items.emplace_back(std::move(dot));
   plot::Image page;
   page.place = {200, 100, 40, 40};
   page.width = 2;
@@ -52,16 +33,16 @@ plot::Scene sample() {
   page.indices = {0, 1, 1, 0};
   page.palette[0] = 0x000000;
   page.palette[1] = 0x0000AA;
-  scene.items.push_back(page);
+  scene.items.emplace_back(std::move(page));
   plot::Text words;
   words.at = {10, 190};
   words.text = "región estática";
-  scene.items.push_back(words);
+  scene.items.emplace_back(std::move(words));
   return scene;
 }
 
 TEST(CairoRenderer, PngHoldsTheItemsWhereTheSceneHasThem) {
-  const Decoded png = decode(renderPng(sample()));
+  const RgbPicture png = decode(renderPng(sample()));
   ASSERT_EQ(png.width, 300);
   ASSERT_EQ(png.height, 200);
   EXPECT_EQ(png.at(100, 50), 0xFF0000u);

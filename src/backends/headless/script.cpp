@@ -48,13 +48,17 @@ int letterAfter(std::string_view name, std::string_view prefix) {
 struct NamedCommand {
   std::string_view prefix;  // the word and its space, as in "snap "
   ScriptItem::Kind kind;
-  std::string_view noun;  // what the name names, for a refusal
+  std::string_view noun;       // what the name names, for a refusal
+  std::string_view extension;  // what the file's name gets after it
 };
 
 constexpr NamedCommand kNamedCommands[] = {
-    {"snap ", ScriptItem::Kind::Snapshot, "snapshot"},
-    {"text ", ScriptItem::Kind::Text, "text"},
+    {"snap ", ScriptItem::Kind::Snapshot, "snapshot", ".png"},
+    {"text ", ScriptItem::Kind::Text, "text", ".txt"},
 };
+
+// The longest file name the usual file systems take, in bytes.
+constexpr std::size_t kLongestFileName = 255;
 
 std::string unicodeName(char32_t c) {
   char buffer[16];
@@ -152,6 +156,12 @@ ScriptItem ScriptReader::braced(Place open) {
   for (const NamedCommand& command : kNamedCommands) {
     if (!name.starts_with(command.prefix)) continue;
     const std::string_view argument = name.substr(command.prefix.size());
+    // Refused here, before anything runs, rather than by the disk when the
+    // run reaches it; the name itself is not repeated.
+    if (argument.size() + command.extension.size() > kLongestFileName) {
+      fail(open, std::string(command.noun) + " name of " + std::to_string(argument.size()) + " bytes: a file name holds at most " +
+                     std::to_string(kLongestFileName) + " bytes with its \"" + std::string(command.extension) + "\"");
+    }
     if (!isSnapshotName(argument)) {
       fail(open, "bad " + std::string(command.noun) + " name \"" + std::string(argument) +
                      "\" (letters, digits, \"-\", \"_\" and \".\" only)");

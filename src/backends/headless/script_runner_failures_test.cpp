@@ -175,6 +175,34 @@ TEST(ScriptBinaryFailures, UnusableInputsAndOutputFoldersAreRefusedBeforeAnythin
   }
 }
 
+// A name the disk could not take is refused with the script, before a key
+// runs, without being repeated (a name of 20 MB once took 257 MB and failed
+// only after the keys had run, naming a temporary file). The longest name
+// that fits is written.
+TEST(ScriptBinaryFailures, ASnapshotNameTooLongForAFileIsRefusedBeforeAnythingRuns) {
+  const ScratchDirectory dir;
+  const Finished refused = run(launch({"--out", dir.path(), "-"}, "12{snap " + std::string(2'000'000, 'n') + "}"));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "sarvelina-script: script line 1, column 3: snapshot name of 2000000 bytes: a file name holds at most 255 "
+            "bytes with its \".png\"\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  const std::string longest(251, 'n');
+  const Finished written = run(launch({"--out", dir.path(), "-"}, "{snap " + longest + "}{text " + longest + "}"));
+  EXPECT_EQ(written.status, 3) << written.err;
+  EXPECT_NO_THROW(readSnapshot(dir.file(longest + ".png")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(longest + ".txt")));
+}
+
+// A snapshot that cannot be written is told by the name the script gave it.
+TEST(ScriptBinaryFailures, ASnapshotThatCannotBeWrittenIsToldByItsOwnName) {
+  const ScratchDirectory dir;
+  std::filesystem::create_directory(dir.file("taken.png"));
+  const Finished finished = run(launch({"--out", dir.path(), "-"}, "{snap taken}x"));
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.err, "sarvelina-script: cannot write the snapshot " + dir.file("taken.png") + ": Is a directory\n");
+}
+
 // Root may write anywhere, so the test drops to the user "nobody" when it can.
 TEST(ScriptBinaryFailures, OutputFolderWithoutWritePermissionIsRefused) {
   const ScratchDirectory dir;  // made 0700 by its owner

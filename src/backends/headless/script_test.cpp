@@ -109,6 +109,8 @@ TEST(ScriptParse, ErrorsSayWhereAndWhy) {
       {"{snap ../x}", "bad snapshot name"},
       {"{snap  x}", "bad snapshot name \" x\""},
       {"{snap \xC3\xB3}", "bad snapshot name"},
+      {"{snap " + std::string(252, 'n') + "}", "snapshot name of 252 bytes: a file name holds at most 255 bytes with its \".png\""},
+      {"{text " + std::string(252, 'n') + "}", "text name of 252 bytes"},
       {"ab\ncd{X}", "line 2, column 3: unknown key name {X}"},
       {"{", "line 1, column 1: \"{\" without its \"}\""},
       {"ab{Enter", "line 1, column 3: \"{\" without its \"}\""},
@@ -178,7 +180,7 @@ TEST(Cp437Map, UpperHalfAgreesWithTheSystemConverter) {
     std::size_t inLeft = 1;
     std::size_t outLeft = sizeof out;
     if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) continue;
-    const char32_t character = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    const char32_t character = char32_t{out[0]} | (char32_t{out[1]} << 8) | (char32_t{out[2]} << 16) | (char32_t{out[3]} << 24);
     EXPECT_EQ(cp437FromUnicode(character), code) << "U+" << std::hex << static_cast<unsigned>(character);
     ++checked;
   }

@@ -1,11 +1,11 @@
 #include "backends/headless/scripted_platform.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include "backends/headless/snapshot.h"
+#include "backends/posix/file_writer.h"
 #include "backends/shared/page_text.h"
 #include "platform/program_end.h"
 #include "present/canvas.h"
@@ -72,11 +72,11 @@ void ScriptedPlatform::output(const ScriptItem& item, const Canvas& page) {
 
 void ScriptedPlatform::writeText(const std::string& name, const Canvas& page) {
   const std::string path = (std::filesystem::path(outDir_) / (name + ".txt")).string();
-  const std::string text = pageTextUtf8(page);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) failure_ = "cannot write " + path;
+  try {
+    writeFile(path, pageTextUtf8(page), "page text");
+  } catch (const WriteError& error) {
+    failure_ = error.what();
+  }
 }
 
 void ScriptedPlatform::snapshot(const std::string& name, const Canvas& page) {

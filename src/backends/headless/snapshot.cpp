@@ -11,6 +11,7 @@
 
 #include "backends/png/indexed_png.h"
 #include "backends/png/png_errors.h"
+#include "backends/posix/file_writer.h"
 #include "backends/shared/palette.h"
 #include "present/canvas.h"
 
@@ -108,9 +109,9 @@ IndexedImage snapshotImage(const Canvas& page) {
 
 }  // namespace
 
-void writeSnapshot(const Canvas& page, const std::string& path) {
-  writeIndexedPng(snapshotImage(page), "snapshot", path);
-}
+std::string encodeSnapshot(const Canvas& page) { return encodeIndexedPng(snapshotImage(page), "snapshot"); }
+
+void writeSnapshot(const Canvas& page, const std::string& path) { writeFile(path, encodeSnapshot(page), "snapshot"); }
 
 Snapshot readSnapshot(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -19,7 +19,10 @@ struct Snapshot {
   std::uint8_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * 640 + x)]; }
 };
 
-// Writes the page as a 640 x 200 colour-type-3 PNG; throws std::runtime_error.
+// The page as a 640 x 200 colour-type-3 PNG file's bytes; throws std::runtime_error.
+std::string encodeSnapshot(const Canvas& page);
+// Writes that PNG with the program's file writer; throws std::runtime_error
+// (a WriteError naming the path where the file could not be written).
 void writeSnapshot(const Canvas& page, const std::string& path);
 // Reads a PNG written by writeSnapshot; throws std::runtime_error.
 Snapshot readSnapshot(const std::string& path);

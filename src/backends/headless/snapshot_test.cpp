@@ -79,19 +79,18 @@ TEST(Snapshot, ReplacingAFileLeavesNoTemporaryBehind) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(Snapshot, WhatIsNotAFileUnderTheNameStaysAndOnlyTheLinkIsReplaced) {
+TEST(Snapshot, WhatIsNotAFileUnderTheNameStaysAndTheUsersOwnLinkIsFollowed) {
   const ScratchDirectory dir;
   std::filesystem::create_directory(dir.file("folder.png"));
   EXPECT_THROW(writeSnapshot(Canvas{}, dir.file("folder.png")), std::runtime_error);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.png")));
-  // A link is a name like any other: the new file takes its place and the
-  // file it pointed to stays as it was.
-  { std::ofstream{dir.file("aimed.txt")} << "kept"; }
-  std::filesystem::create_symlink(dir.file("aimed.txt"), dir.file("link.png"));
+  // As with every file the programs write, the link stays and the file it
+  // points to gets the new contents.
+  { std::ofstream{dir.file("aimed.png")} << "old"; }
+  std::filesystem::create_symlink(dir.file("aimed.png"), dir.file("link.png"));
   writeSnapshot(Canvas{}, dir.file("link.png"));
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("link.png")));
-  EXPECT_EQ(readSnapshot(dir.file("link.png")).palette[0], 0x000000u);
-  EXPECT_EQ(std::filesystem::file_size(dir.file("aimed.txt")), 4u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+  EXPECT_EQ(readSnapshot(dir.file("aimed.png")).palette[0], 0x000000u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 

@@ -1,18 +1,12 @@
 #include "backends/png/indexed_png.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
 #include <png.h>
 #include <zlib.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 
@@ -138,83 +132,6 @@ bool encode(EncodeJob& job) {
   return true;
 }
 
-[[noreturn]] void failWith(const std::string& what, const std::string& path) {
-  throw std::runtime_error(what + ": " + path);
-}
-
-// An open descriptor, closed on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, so that a failing close is seen; returns false on failure.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// A number for a temporary file's name, one no other writer is likely to
-// pick (O_EXCL settles a clash). Straight from the kernel: the library's
-// random device asks the processor what it offers first, which in a virtual
-// machine costs several times as much at each start.
-unsigned randomNumber() {
-  unsigned number = 0;
-  if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) {
-    number = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::clock());
-  }
-  return number;
-}
-
-// Writes the bytes to a new file beside the target and renames it into
-// place, so that a reader sees the old file or the whole new one.
-void replaceFile(const std::string& path, const std::string& bytes) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", randomNumber());
-    temporary = (directory / ("." + target.stem().string() + "." + suffix + target.extension().string() + ".tmp")).string();
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) failWith(std::string("cannot create (") + std::strerror(errno) + ")", temporary);
-  }
-  if (fd < 0) failWith("cannot create a temporary file beside", path);
-  Descriptor file(fd);
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string reason = std::strerror(errno);
-      ::unlink(temporary.c_str());
-      failWith("cannot write (" + reason + ")", temporary);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (!file.close()) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    failWith("cannot write (" + reason + ")", temporary);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    failWith("cannot rename (" + reason + ") to", path);
-  }
-}
-
 }  // namespace
 
 std::string encodeIndexedPng(const IndexedImage& image, const std::string_view subject) {
@@ -249,10 +166,6 @@ std::string encodeIndexedPng(const IndexedImage& image, const std::string_view s
     throw std::runtime_error("cannot encode the " + std::string(subject) + ": " + job.message);
   }
   return out;
-}
-
-void writeIndexedPng(const IndexedImage& image, const std::string_view subject, const std::string& path) {
-  replaceFile(path, encodeIndexedPng(image, subject));
 }
 
 }  // namespace sarvelina

@@ -26,9 +26,4 @@ struct IndexedImage {
 // std::invalid_argument where the indices do not match the size).
 std::string encodeIndexedPng(const IndexedImage& image, std::string_view subject);
 
-// Encodes the image and writes it to a new file beside the target, renamed
-// into place, so that a reader sees the old file or the whole new one;
-// throws std::runtime_error naming the file and the reason.
-void writeIndexedPng(const IndexedImage& image, std::string_view subject, const std::string& path);
-
 }  // namespace sarvelina

@@ -49,15 +49,22 @@ void InPlaceOutputFile::commit() {
   const std::string old =
       readable ? readFrom(fd.get(), 0, oldSize <= kKeepWhole ? oldSize : std::min(oldSize, pending_.size()))
                : std::string();
+  // Shorter contents go out padded with blanks to the old length, in the
+  // same write, so that a kill before the cut leaves the new contents and
+  // blanks, never the old file's tail: the readers of every file written
+  // here skip what follows the contents.
+  const std::string padded = pending_.size() < oldSize ? pending_ + std::string(oldSize - pending_.size(), ' ') : std::string();
   try {
-    writeAll(fd.get(), pending_, 0);
+    writeAll(fd.get(), padded.empty() ? pending_ : padded, 0);
     if (pending_.size() < oldSize) resize(fd.get(), static_cast<off_t>(pending_.size()));
     syncToDisk(fd.get());
   } catch (const FileFailure&) {
     if (readable) restore(fd.get(), old, oldLength);
     throw;
   }
-  if (const int error = fd.close(); error != 0) failErrno(error);
+  // The contents are on the disk once the flush succeeded; a failure the
+  // close reports after it cannot take them back, and telling it would
+  // report a save that happened as one that did not.
 }
 
 }  // namespace sarvelina

@@ -10,9 +10,10 @@ namespace sarvelina {
 
 // The new bytes are gathered and written over the old ones at commit, never
 // truncating first: the old bytes are read and kept, the new ones written
-// from the start in one call, the file cut to the new length and flushed.
-// Any failure puts the old bytes and length back before it is reported, so
-// only a kill between the write and the cut can leave the file mixed.
+// from the start in one call (padded with blanks to the old length), the
+// file cut to the new length and flushed. Any failure puts the old bytes
+// and length back before it is reported; a kill between the write and the
+// cut leaves the new bytes followed by blanks, never by old ones.
 class InPlaceOutputFile : public OutputFile {
  public:
   explicit InPlaceOutputFile(std::string target) : target_(std::move(target)) {}

@@ -1,12 +1,10 @@
 // Circuit files on the real disk.
 //
-// Reading goes through a fixed buffer. Writing never touches the old file
-// until the new contents are safely on the disk: they go into a temporary
-// file beside it, are flushed, and are then renamed into its place, so a
-// save that fails part-way (a full disk, a lost medium) or is killed leaves
-// the old file whole. Where no new file may be made beside it, the file is
-// written over in place and put back as it was if that fails. A name that
-// is a symbolic link replaces the file the link points to.
+// Reading goes through a fixed buffer and takes regular files only.
+// Writing is the program's one file writer (file_writer.h): the old file
+// is untouched until the new contents are safely on the disk, so a save
+// that fails part-way (a full disk, a lost medium) or is killed leaves the
+// old file whole.
 #pragma once
 
 #include "platform/files.h"

@@ -1,10 +1,13 @@
 #include "backends/posix/posix_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace sarvelina {
 
@@ -50,7 +53,16 @@ FileError fileErrorFromErrno(int error) {
 }
 
 void fail(FileError error) { throw FileFailure{error}; }
-void failErrno(int error) { fail(fileErrorFromErrno(error)); }
+
+void fail(FileError error, int systemError, std::string reason) {
+  SystemFileFailure failure;
+  failure.error = error;
+  failure.systemError = systemError;
+  failure.reason = std::move(reason);
+  throw failure;
+}
+
+void failErrno(int error) { fail(fileErrorFromErrno(error), error, std::strerror(error)); }
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {
@@ -86,7 +98,7 @@ void writeAll(int fd, std::string_view bytes, std::optional<off_t> offset) {
       failErrno(errno);
     }
     // A write that takes nothing and reports nothing has run out of room.
-    if (written == 0) fail(FileError::DiskFull);
+    if (written == 0) failErrno(ENOSPC);
     bytes.remove_prefix(static_cast<std::size_t>(written));
     if (offset) *offset += written;
   }
@@ -112,6 +124,23 @@ void resize(int fd, off_t length) {
   while (::ftruncate(fd, length) != 0) {
     if (errno != EINTR) failErrno(errno);
   }
+}
+
+void checkFileName(const std::string& path) {
+  if (path.empty()) fail(FileError::EmptyName, 0, "the name is empty");
+  if (path.find('\0') != std::string::npos) fail(FileError::BadName, EINVAL, "the name holds a NUL byte");
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void syncToDisk(int fd) {

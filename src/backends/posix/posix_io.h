@@ -16,8 +16,17 @@ namespace sarvelina {
 // The program's name for a failure the system reported as an errno value.
 FileError fileErrorFromErrno(int error);
 
+// A FileFailure that also carries the system's own account of it, for the
+// messages told outside the page, which name the file and the reason.
+struct SystemFileFailure : FileFailure {
+  int systemError = 0;  // the errno value, 0 when the program itself refused
+  std::string reason;   // what went wrong, in a few words
+};
+
 [[noreturn]] void fail(FileError error);
+[[noreturn]] void fail(FileError error, int systemError, std::string reason);
 [[noreturn]] void failErrno(int error);
+
 
 // Owns one open descriptor.
 class Descriptor {
@@ -50,6 +59,14 @@ std::string readFrom(int fd, off_t offset, std::size_t limit);
 
 // Cuts or extends the file to `length` bytes; throws FileFailure.
 void resize(int fd, off_t length);
+
+// Refuses an empty name and one with a NUL in it; throws FileFailure.
+void checkFileName(const std::string& path);
+
+// The folder a path's last name is in ("." for a bare name).
+std::string directoryOf(const std::string& path);
+
+bool isDirectory(const std::string& path);
 
 // Flushes the file to the disk; throws FileFailure. Files that cannot be
 // synchronised at all (pipes, devices) return at once.

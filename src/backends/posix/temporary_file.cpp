@@ -97,9 +97,22 @@ int TemporaryFile::create(const std::string& directory, mode_t mode, Naming nami
   return EEXIST;
 }
 
-void TemporaryFile::moveTo(const std::string& target) {
+void TemporaryFile::moveTo(const std::string& target, Existing existing) {
   if (fd_.get() < 0) fail(FileError::AccessError);
   const std::string link = "/proc/self/fd/" + std::to_string(fd_.get());
+  // A link cannot replace a name: kept names get the file the way it is
+  // linked in, which fails if the name was taken meanwhile.
+  if (existing == Existing::Keep) {
+    const bool linked = path_.empty() ? ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
+                                      : ::link(path_.c_str(), target.c_str()) == 0;
+    if (!linked) {
+      const int error = errno;
+      discard();
+      failErrno(error);
+    }
+    discard();
+    return;
+  }
   for (int attempt = 0; path_.empty(); ++attempt) {
     std::string path = directory_ + "/" + randomName();
     if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {

@@ -17,6 +17,8 @@
 namespace sarvelina {
 
 enum class Naming { NamelessWherePossible, Named };
+// Whether the finished file may take the place of a file of the same name.
+enum class Existing { Replace, Keep };
 
 class TemporaryFile {
  public:
@@ -29,9 +31,10 @@ class TemporaryFile {
   // Returns 0, or the errno value of the failure.
   int create(const std::string& directory, mode_t mode, Naming naming = Naming::NamelessWherePossible);
   int fd() const { return fd_.get(); }
-  // Gives the finished file the name `target`, replacing whatever had it;
+  // Gives the finished file the name `target`, replacing whatever had it
+  // (or, with Existing::Keep, failing with EEXIST if anything has it);
   // throws FileFailure, and then the file is gone.
-  void moveTo(const std::string& target);
+  void moveTo(const std::string& target, Existing existing = Existing::Replace);
   // Removes the file unless it has been moved; closes it.
   void discard();
 

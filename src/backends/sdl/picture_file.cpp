@@ -1,16 +1,13 @@
 #include "backends/sdl/picture_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "backends/png/indexed_png.h"
+#include "backends/posix/file_writer.h"
 #include "backends/shared/page_view.h"
 #include "backends/shared/palette.h"
 #include "present/canvas.h"
@@ -35,20 +32,6 @@ std::string encodePicture(const Canvas& page) {
   return encodeIndexedPng(image, "picture");
 }
 
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-  throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
-}
-
-void writeAll(int fd, const std::string& bytes, const std::string& path) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot write", path, n < 0 ? errno : ENOSPC);
-    written += static_cast<std::size_t>(n);
-  }
-}
-
 }  // namespace
 
 std::string pictureFileName(const std::tm& localTime) {
@@ -58,29 +41,7 @@ std::string pictureFileName(const std::tm& localTime) {
 }
 
 void writePicture(const Canvas& page, const std::string& path) {
-  const std::string bytes = encodePicture(page);
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) fail("cannot create", temporary, errno);
-  try {
-    writeAll(fd, bytes, temporary);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail("cannot write", temporary, error);
-  }
-  // link() refuses to replace an existing file, where rename() would not.
-  if (::link(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail("cannot save", path, error);
-  }
-  ::unlink(temporary.c_str());
+  writeFile(path, encodePicture(page), "picture", Existing::Keep);
 }
 
 std::string savePicture(const Canvas& page, const std::string& folder, std::time_t now) {
@@ -88,16 +49,23 @@ std::string savePicture(const Canvas& page, const std::string& folder, std::time
   localtime_r(&now, &local);
   const std::string name = pictureFileName(local);
   const std::string stem = name.substr(0, name.size() - 4);
-  const std::filesystem::path base(folder);
+  const std::string bytes = encodePicture(page);
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    const std::string path =
-        (base / (attempt == 1 ? name : stem + "-" + std::to_string(attempt) + ".png")).string();
-    std::error_code error;
-    if (std::filesystem::exists(path, error) || std::filesystem::exists(path + ".tmp", error)) continue;
-    writePicture(page, path);
-    return path;
+    const std::string path = folder + "/" + (attempt == 1 ? name : stem + "-" + std::to_string(attempt) + ".png");
+    try {
+      writeFile(path, bytes, "picture", Existing::Keep);
+      return path;
+    } catch (const WriteError& error) {
+      // Anything at all under the name, even a dangling link, is left alone.
+      if (error.systemError() != EEXIST) throw;
+    }
   }
   throw std::runtime_error("cannot save the picture: too many pictures named " + name);
+}
+
+std::string pictureFailureTitle(const std::exception& error) {
+  const auto* const written = dynamic_cast<const WriteError*>(&error);
+  return std::string("Sarvelina \u2014 no se pudo guardar la imagen: ") + (written ? written->reason() : error.what());
 }
 
 }  // namespace sarvelina

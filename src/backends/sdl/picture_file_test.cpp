@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,7 +36,7 @@ struct Rgb {
   int height = 0;
   std::vector<unsigned char> bytes;
   std::uint32_t at(int x, int y) const {
-    const unsigned char* p = bytes.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+    const unsigned char* p = bytes.data() + 3 * static_cast<std::size_t>(y * width + x);
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
 };
@@ -107,6 +109,44 @@ TEST_F(PictureFile, AFolderThatCannotTakeThePictureIsReported) {
   page.setGraphicsMode();
   EXPECT_THROW(savePicture(page, (folder_ / "missing").string(), 0), std::runtime_error);
   EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+// Whatever has the name, the picture goes under the next one and leaves it
+// alone: it never writes through a link, a pipe or over a file.
+TEST_F(PictureFile, ANameTakenByAnythingIsLeftAloneAndTheNextOneUsed) {
+  Canvas page;
+  page.setGraphicsMode();
+  std::tm local = someTime();
+  const std::time_t now = std::mktime(&local);
+  const fs::path taken = folder_ / "sarvelina-2026-12-23-171502.png";
+  const std::string aimed = (folder_ / "aimed").string();
+  const std::vector<std::function<void()>> takers = {
+      [&] { fs::create_symlink(aimed, taken); },  // dangling
+      [&] { fs::create_directory(taken); },
+      [&] { ASSERT_EQ(::mkfifo(taken.c_str(), 0600), 0); },
+  };
+  for (const auto& take : takers) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    take();
+    const fs::file_status before = fs::symlink_status(taken);
+    EXPECT_EQ(fs::path(savePicture(page, folder_.string(), now)).filename(), "sarvelina-2026-12-23-171502-2.png");
+    EXPECT_EQ(fs::symlink_status(taken).type(), before.type());
+    EXPECT_FALSE(fs::exists(aimed));
+  }
+}
+
+TEST(PictureFailureTitle, TellsWhyInTheWindowsTitle) {
+  try {
+    writePicture(Canvas{}, "/proc/sarvelina.png");
+    FAIL() << "a picture was written in /proc";
+  } catch (const std::exception& error) {
+    const std::string title = pictureFailureTitle(error);
+    EXPECT_TRUE(title.starts_with("Sarvelina \u2014 no se pudo guardar la imagen: ")) << title;
+    EXPECT_EQ(title.find("/proc"), std::string::npos) << title;
+  }
+  EXPECT_EQ(pictureFailureTitle(std::runtime_error("too many pictures")),
+            "Sarvelina \u2014 no se pudo guardar la imagen: too many pictures");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ constexpr std::chrono::milliseconds kIdleWait{500};
 // While the sound device is open, the idle wait comes back this often to
 // let it go once the beeps are over.
 constexpr std::chrono::milliseconds kBeepCheck{100};
+// How long the title tells that F12 could not save the picture.
+constexpr std::chrono::seconds kNoticeShown{5};
+constexpr const char* kTitle = "Sarvelina";
 
 PhysicalKey physicalKey(SDL_Scancode scancode) {
   switch (scancode) {
@@ -123,7 +126,7 @@ SdlPlatform::SdlPlatform(FileSystem& files) : platform_{*this, *this, *this, *th
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
   const WindowSize size = defaultWindowSize(usable.w, usable.h);
-  window_.reset(SDL_CreateWindow("Sarvelina", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) unavailable("cannot create the window");
   SDL_SetWindowMinimumSize(window_.get(), kShownWidth / 2, kShownHeight / 2);
@@ -168,7 +171,7 @@ template <typename Pixel>
 void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours) {
   const std::uint8_t* const page = page_->pixels().data();
   const std::size_t rowBytes = static_cast<std::size_t>(view_.w) * sizeof(Pixel);
-  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * surface.pitch +
+  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * static_cast<std::size_t>(surface.pitch) +
               static_cast<std::size_t>(view_.x) * sizeof(Pixel);
   for (int row = from; row < to; ++row, out += surface.pitch) {
     const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
@@ -194,13 +197,10 @@ void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& 
     const std::uint32_t rgb = colourRgb(page_->palette()[v]);
     colours[v] = SDL_MapRGB(surface.format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
-  const bool everyRow = !shownValid_ || colours != scaledColours_;
-  const std::uint8_t* const page = page_->pixels().data();
-  const auto changed = [&](int row) {
-    const std::size_t at = static_cast<std::size_t>(row) * kPageWidth;
-    return everyRow || std::memcmp(page + at, scaledPage_.data() + at, kPageWidth) != 0;
-  };
-  // Bands of shown rows whose page rows changed; a page row shown on
+  // The page says which of its bands changed since the version shown.
+  const std::uint32_t changedBands = shownValid_ ? page_->changedBands(shownVersion_) : PageRecord::kEveryBand;
+  const auto changed = [&](int pageRow) { return ((changedBands >> (pageRow / kCellSize)) & 1u) != 0; };
+  // Runs of shown rows whose page rows changed; a page row shown on
   // several rows is scaled once.
   int y = 0;
   while (y < view_.h) {
@@ -218,8 +218,6 @@ void SdlPlatform::scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& 
     bands.push_back(SDL_Rect{view_.x, view_.y + y, view_.w, end - y});
     y = end;
   }
-  std::memcpy(scaledPage_.data(), page, scaledPage_.size());
-  scaledColours_ = colours;
 }
 
 // ---- Display ----
@@ -301,7 +299,9 @@ void SdlPlatform::idle() {
     deadline = std::min(deadline, nextFrameTime());
   }
   if (beeper_.active()) deadline = std::min(deadline, now + kBeepCheck);
+  if (titleRestore_) deadline = std::min(deadline, *titleRestore_);
   waitEvents(deadline);
+  restoreTitleIfDue();
   showIfDue();
   endIfClosed();
 }
@@ -414,9 +414,19 @@ void SdlPlatform::savePictureOfPage() {
   try {
     savePicture(*page_, ".", std::time(nullptr));
   } catch (const std::exception& error) {
-    // Nothing goes on the page: the page belongs to the program.
+    // Nothing goes on the page: the page belongs to the program. A user who
+    // started the window from a menu has no terminal, so the title tells it too.
     std::fprintf(stderr, "sarvelina: %s\n", error.what());
+    if (!window_) return;
+    SDL_SetWindowTitle(window_.get(), pictureFailureTitle(error).c_str());
+    titleRestore_ = Time::now() + kNoticeShown;
   }
+}
+
+void SdlPlatform::restoreTitleIfDue() {
+  if (!titleRestore_ || Time::now() < *titleRestore_) return;
+  titleRestore_.reset();
+  if (window_) SDL_SetWindowTitle(window_.get(), kTitle);
 }
 
 void SdlPlatform::copyPageText() {

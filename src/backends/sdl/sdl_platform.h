@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   // The window's pixels, null if there are none of a depth it can write;
   // a new surface or page place in it is noted as holding nothing yet.
   SDL_Surface* shownSurface();
-  // Scales the page rows that differ from those last scaled into the
+  // Scales the page's bands changed since the version shown into the
   // window; adds the window rows written to the bands.
   void scaleChangedRows(SDL_Surface& surface, std::vector<SDL_Rect>& bands);
   // Scales the page into the shown rows [from, to).
@@ -72,6 +73,8 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   void scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours);
   void toggleFullScreen();
   void savePictureOfPage();
+  // Puts the window's own title back once a notice in it has been shown long enough.
+  void restoreTitleIfDue();
   void copyPageText();
   // Shows the page now if it is due: something changed and the last frame
   // is at least one display refresh old.
@@ -93,17 +96,18 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   // The page last handed to present(): the program's own, alive for the run.
   const Canvas* page_ = nullptr;
   // The page is scaled once, when it changes, into the window's pixels, and
-  // only the rows that changed. The page as last scaled, to find them:
-  std::array<std::uint8_t, kPageWidth * kPageHeight> scaledPage_{};
-  std::array<std::uint32_t, 16> scaledColours_{};
+  // only the bands the page says changed since the version shown.
   std::vector<int> pageColumnOf_;  // the page column shown at each column of the view
   std::vector<int> pageRowOf_;     // the page row shown at each row of the view
   std::vector<SDL_Rect> changedBands_;  // the window rows a frame sends
-  std::uint64_t shownVersion_ = 0;
+  std::uint64_t shownVersion_ = 0;  // the page's version the window's pixels show
   bool shownValid_ = false;      // the window's pixels hold some version of the page
   bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
   Time::time_point lastFrame_{};
   Time::duration frameInterval_ = std::chrono::microseconds(16667);
+
+  // When the title, now telling that F12 could not save, goes back to the program's name.
+  std::optional<Time::time_point> titleRestore_;
 
   KeyQueue keys_;
   // A character key that became a command (Alt+A) may still deliver its

@@ -9,16 +9,20 @@
 
 namespace sarvelina {
 
-void pageToRgba(const Canvas& page, std::span<std::uint8_t> out) {
+void pageToRgba(const Canvas& page, std::uint32_t bands, std::span<std::uint8_t> out) {
   const std::array<std::uint32_t, 16> colours = shownColours(page);
-  auto next = out.begin();
-  for (const std::uint8_t value : page.pixels()) {
-    const std::uint32_t argb = colours[value & 0x0F];
-    next[0] = static_cast<std::uint8_t>(argb >> 16);
-    next[1] = static_cast<std::uint8_t>(argb >> 8);
-    next[2] = static_cast<std::uint8_t>(argb);
-    next[3] = 0xFF;
-    next += 4;
+  const std::uint8_t* const pixels = page.pixels().data();
+  constexpr std::size_t kBandPixels = std::size_t{kCellSize} * kPageWidth;
+  for (std::size_t band = 0; band < kTextRows; ++band) {
+    if (((bands >> band) & 1u) == 0) continue;
+    auto next = out.begin() + static_cast<std::ptrdiff_t>(band * kBandPixels * 4);
+    for (std::size_t i = band * kBandPixels; i < (band + 1) * kBandPixels; ++i, next += 4) {
+      const std::uint32_t argb = colours[pixels[i] & 0x0F];
+      next[0] = static_cast<std::uint8_t>(argb >> 16);
+      next[1] = static_cast<std::uint8_t>(argb >> 8);
+      next[2] = static_cast<std::uint8_t>(argb);
+      next[3] = 0xFF;
+    }
   }
 }
 

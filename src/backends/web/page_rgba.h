@@ -10,8 +10,9 @@ namespace sarvelina {
 
 class Canvas;
 
-// `out` holds 640 x 200 x 4 bytes.
-void pageToRgba(const Canvas& page, std::span<std::uint8_t> out);
+// Converts the text-row bands set in `bands` (bit 0 the top one, as the
+// page's record counts them) into `out`, which holds 640 x 200 x 4 bytes.
+void pageToRgba(const Canvas& page, std::uint32_t bands, std::span<std::uint8_t> out);
 // The 640 x 200 RGBA page as 640 x 480, each row repeated as the window scales it.
 std::vector<std::uint8_t> shownRgba(std::span<const std::uint8_t> pageRgba);
 

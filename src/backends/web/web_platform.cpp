@@ -51,7 +51,8 @@ WebPlatform::WebPlatform(FileSystem& files)
 
 void WebPlatform::present(const Canvas& page) {
   if (drawn_ && page.version() == drawnVersion_) return;
-  pageToRgba(page, frame_);
+  // Only the bands the page says changed since the version drawn.
+  pageToRgba(page, drawn_ ? page.changedBands(drawnVersion_) : PageRecord::kEveryBand, frame_);
   pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
   drawn_ = true;

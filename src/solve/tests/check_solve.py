@@ -240,6 +240,19 @@ def main():
         data = json.loads(solve(path, "--set", "HFE=100", "--format", "json").stdout)
         check(data["values"]["R1"]["value"] == 47000 and data["values"]["HFE"]["value"] == 100, "file and --set")
         check(" − .7) ÷ " in data["steps"][2]["substituted"], "VBE is 0.7 whatever the file says")
+        check(solve(path).stderr == b"", "a clean file: no warnings")
+        # What the program reads silently is told, the figures as the page has them.
+        with open(path, "wb") as f:
+            f.write(b" 47000 , abc , 5000 , 300 , 5000 , 12 , .025 , .6 , 150 , 12x , 47 , 600 , 100 , 0 , 0 , 7 ,")
+        run = solve(path, "--format", "json")
+        check(run.returncode == 0 and json.loads(run.stdout)["values"]["R2"]["value"] == 0, "a bad item reads as 0")
+        check(run.stderr.decode().splitlines() == [
+            f"sarvelina-solve: {path}: R2: 'abc' no es un número; el programa lo lee como 0",
+            f"sarvelina-solve: {path}: C1: '12x' no es un número; el programa lo lee como 12",
+            f"sarvelina-solve: {path}: más de quince elementos; el programa lee los quince primeros"],
+            f"warnings {run.stderr!r}")
+        run = solve(path, "--lang", "en")
+        check(b"R2: 'abc' is not a number; the program reads it as 0" in run.stderr, f"English warnings {run.stderr!r}")
         with open(path, "wb") as f:
             f.write(b" 1 , 2 ,")
         run = solve(path)
@@ -259,9 +272,12 @@ def main():
     run = solve("--format", "json", "--set", "RL=0")
     check(run.returncode == 1 and json.loads(run.stdout) == {"schema": 2, "error": {"step": "ic", "message": "Division by zero"}},
           f"JSON error for one circuit: {run.stdout!r}")
-    with open("/dev/full", "wb") as full:
-        run = subprocess.run([SOLVE, "--help"], stdout=full, stderr=subprocess.PIPE)
-        check(run.returncode == 3 and b"cannot write" in run.stderr, f"--help on a full disk: {run.returncode}")
+    for option in ("--help", "--version"):
+        with open("/dev/full", "wb") as full:
+            run = subprocess.run([SOLVE, option], stdout=full, stderr=subprocess.PIPE)
+            check(run.returncode == 3 and b"cannot write" in run.stderr, f"{option} on a full disk: {run.returncode}")
+    run = solve("--version")
+    check(run.returncode == 0 and re.fullmatch(rb"sarvelina-solve \d+\.\d+\.\d+\n", run.stdout), f"--version: {run.stdout!r}")
 
     for failure in failures:
         print("FAILED:", failure)
