@@ -12,6 +12,11 @@ function(sarvelina_harden)
   set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
   set(flags -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat -Werror=format-security
     -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+  # The build folder is mapped too (the more specific map wins), so that the
+  # binaries come out byte for byte the same whichever folder builds them.
+  if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
+    list(APPEND flags -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+  endif()
   # Each where the compiler and the processor have it (-fcf-protection is
   # x86's; other processors have their own forms or none).
   foreach(flag -fstack-clash-protection -fcf-protection)

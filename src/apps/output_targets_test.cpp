@@ -161,6 +161,7 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     for (const Writer& writer : writers()) {
       for (const Target& target : targets) {
         const std::string cell = writer.name + " x " + target.name;
+        ScratchDirectoryTest::TearDown();  // opens the folders the last cell closed
         fs::remove_all(dir_);
         fs::create_directory(dir_);
         const std::string path = target.make();

@@ -40,7 +40,6 @@ int webMain(ProgramMain program, CircuitReader circuit) {
   pageSetUp(static_cast<int>(KeyOutcome::Ignored), static_cast<int>(KeyOutcome::FullScreen),
             static_cast<int>(KeyOutcome::Picture), static_cast<int>(KeyOutcome::CopyText), kShownWidth,
             kShownHeight, static_cast<int>(sizeof keyBuffer), static_cast<int>(kLongestStoredName));
-  loadBrowserStorage();
   BrowserFileSystem files;
   WebPlatform web(files);
   web.followCircuit(circuit);

@@ -6,9 +6,9 @@
 
 namespace sarvelina {
 
-// Waits for the stored circuit files, then runs the program on the page
-// again and again, each run after the page's restart control; the page's
-// analysis panel follows the circuit that `circuit` reads. Never returns.
+// Runs the program on the page again and again, each run after the page's
+// restart control; the page's analysis panel follows the circuit that
+// `circuit` reads. Never returns.
 int webMain(ProgramMain program, CircuitReader circuit);
 
 }  // namespace sarvelina

@@ -260,6 +260,8 @@
         // The first page, on the page's own clock from the navigation's start.
         performance.mark('sarvelina-first-page');
         loading = false;
+        canvas.focus();
+        showFocus();
         status.textContent = heldMessage;
         // After the first page, not before it: nothing else competes with it.
         setTimeout(offerOffline, 0);
@@ -304,7 +306,7 @@
       setState('ended');
     },
     waitForRestart() { return new Promise(resolve => { restartWaiter = resolve; }); },
-    storageLoaded: files.ready.then(() => { canvas.focus(); showFocus(); }),
+    storageLoaded: files.ready,
     file: files.get,
     storeFile: files.store,
   };
