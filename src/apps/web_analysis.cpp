@@ -19,9 +19,9 @@
 #include "entry/circuit_file.h"
 #include "entry/circuit_link.h"
 #include "platform/files.h"
-#include "present/canvas.h"
-#include "present/page_geometry.h"
-#include "present/page_record.h"
+#include "device/canvas.h"
+#include "device/page_geometry.h"
+#include "device/page_record.h"
 #include "solve/json_document.h"
 #include "solve/svg_picture.h"
 

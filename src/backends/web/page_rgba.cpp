@@ -4,8 +4,8 @@
 #include <array>
 
 #include "backends/shared/page_view.h"
-#include "present/canvas.h"
-#include "present/page_geometry.h"
+#include "device/canvas.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 

@@ -10,7 +10,7 @@
 #include "backends/web/browser_key.h"
 #include "backends/web/stored_name.h"
 #include "backends/web/web_platform.h"
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
