@@ -32,7 +32,7 @@
 #include "backends/headless/snapshot.h"
 #include "backends/posix/posix_file_system.h"
 #include "entry/circuit_file.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/disk_test.h"
 #ifdef SARVELINA_WITH_WINDOW
 #include "backends/sdl/picture_file.h"
@@ -73,6 +73,8 @@ std::string caught(const std::function<void()>& step) {
 }
 
 // sarvelina-solve --plot PATH; "" when it exits 0, else its status and error.
+// The picture is kept small enough for a pipe's buffer, as the pipe target
+// is read only once the writer has ended.
 std::string plotWith(const std::string& path) {
   int errors[2];
   if (::pipe(errors) != 0) return "no pipe";
@@ -82,7 +84,7 @@ std::string plotWith(const std::string& path) {
     ::dup2(errors[1], STDERR_FILENO);
     ::close(errors[0]);
     ::alarm(20);  // a writer left waiting on a pipe is a failure, not a hung test
-    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--plot", path.c_str(), nullptr);
+    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--size", "400x250", "--plot", path.c_str(), nullptr);
     ::_exit(127);
   }
   ::close(errors[1]);
