@@ -15,9 +15,10 @@
 //   back) writes nothing;
 // - the last box, deferred too: a box drawn over it (a panel over its
 //   shadow) writes only the part of it left showing;
-// - dirty: the band changed since a display last looked, and the version it
-//   had changed by, so that a display takes the bands changed since the
-//   version it shows.
+// - dirty: the band's pixels changed since a display last looked (a
+//   deferred write counts when it is made, and only where it changes the
+//   band), and the version it had changed by, so that a display takes the
+//   bands changed since the version it shows.
 // Each is kept exact or on the safe side: a span is marked whenever it may
 // have been written, a content id is held only while nothing else wrote on
 // the band, a band is dirty whenever its pixels may have changed.
