@@ -151,8 +151,10 @@ void PageRecord::flush(Page& page, Bands bands) {
       raster::box(viewOf(page), {0, topOf(first), kPageWidth - 1, topOf(band) - 1}, value_);
       std::fill(spans_.begin() + first, spans_.begin() + band, value_ != 0 ? kEverySpan : Spans{0});
     } else {
-      raster::clearSpans(viewOf(page), band, spans_[static_cast<std::size_t>(band)]);
-      spans_[static_cast<std::size_t>(band)] = 0;
+      // A band with no span inked is all 0 already.
+      Spans& spans = spans_[static_cast<std::size_t>(band)];
+      if (spans != 0) raster::clearSpans(viewOf(page), band, spans);
+      spans = 0;
       ++band;
     }
     bands &= ~((1u << band) - 1);

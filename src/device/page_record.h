@@ -127,13 +127,14 @@ class PageRecord {
   // The rectangle may now hold anything.
   void marked(const PageRect& touched) {
     if (touched.empty()) return;
-    forget(bandsOf(touched.top, touched.bottom));
+    const Bands bands = bandsOf(touched.top, touched.bottom);
+    forget(bands);
+    dirty_ |= bands;
     const unsigned first = static_cast<unsigned>(touched.left) / kSpanPixels;
     const unsigned last = static_cast<unsigned>(touched.right) / kSpanPixels;
     const auto spans = static_cast<Spans>(((2u << last) - 1) & ~((1u << first) - 1));
     const auto lastBand = static_cast<std::size_t>(touched.bottom / kCellSize);
     for (auto band = static_cast<std::size_t>(touched.top / kCellSize); band <= lastBand; ++band) spans_[band] |= spans;
-    dirty_ |= bandsOf(touched.top, touched.bottom);
   }
   void flushBox(Page& page);
   Bands beforeOther(Page& page, const Change& change);
