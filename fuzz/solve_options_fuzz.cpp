@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "plot/scene.h"
 #include "solve/solve_command.h"
 #include "testing/memory_file_system.h"
 
@@ -62,7 +64,8 @@ bool longSweep(const Call& call) {
     const std::size_t last = argument.rfind(':');
     if (last == std::string::npos) continue;
     const std::size_t count = argument.rfind(':', last - 1);
-    const std::string field = argument.substr(count == std::string::npos || argument.substr(last + 1) != "log" ? last + 1 : count + 1);
+    const std::string field =
+        argument.substr(count == std::string::npos || argument.substr(last + 1) != "log" ? last + 1 : count + 1);
     std::size_t digits = 0;
     for (const char c : field) digits += c >= '0' && c <= '9';
     if (digits > kMostSweepDigits) return true;
@@ -77,12 +80,16 @@ bool wholeJson(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') ++depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      ++depth;
     else if (c == '}' || c == ']') {
       if (--depth < 0) return false;
       if (depth == 0 && text.substr(i + 1) != "\n") return false;
@@ -116,9 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* memory = open_memstream(&written, &length);
   std::FILE* const standardOutput = stdout;
   stdout = memory;
-  // The picture is drawn but neither encoded nor written.
-  const solve::SolveServices services{files, [](const Canvas&) { return std::string(); },
-                                      [](std::string_view, const std::string&) {}};
+  // Every picture is drawn as its scene, but neither encoded nor written.
+  const solve::SolveServices services{files,
+                                      [](const Canvas&) { return std::string(); },
+                                      [](std::string_view, const std::string&) {},
+                                      {[](const plot::Scene&) { return std::string(); },
+                                       [](std::span<const plot::Scene>) { return std::string(); }},
+                                      {}};
   const int status = solve::solveMain(static_cast<int>(arguments.size()), argv.data(), services);
   stdout = standardOutput;
   std::fclose(memory);
@@ -134,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (call.arguments[i] == "--format") json = call.arguments[i + 1] == "json";
   }
   bool help = false;
-  for (const std::string& argument : call.arguments) help = help || argument == "--help" || argument == "-h";
+  for (const std::string& argument : call.arguments)
+    help = help || argument == "--help" || argument == "-h" || argument == "--version";
   if (json && !help && (status == 0 || status == 1)) {
     fuzz::require(wholeJson(output), "a JSON document that is not whole: " + shown + "\n" + fuzz::shown(output, 400));
   }

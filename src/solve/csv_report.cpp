@@ -70,7 +70,8 @@ class CsvReport : public Report {
       out_ << "unbypassed.first_side,,," << clipSideName(l.clippingUnbypassed.first) << ',' << kLineEnd;
     }
     for (const LessonFigure& f : lessonFigures(l)) {
-      if (f.group == "beta") out_ << "beta." << f.key << ",,," << figureText(f.value) << ',' << field(f.unit) << kLineEnd;
+      if (f.group == "beta")
+        out_ << "beta." << f.key << ",,," << figureText(f.value) << ',' << field(f.unit) << kLineEnd;
     }
     if (l.beta) out_ << "beta.stiff,RTH ≤ .1 × β(min) × RE,," << (l.beta->stiff ? "yes" : "no") << ',' << kLineEnd;
   }
@@ -91,13 +92,17 @@ class CsvReport : public Report {
     out_ << std::to_string(index) << ',' << sweep.input->name << ',' << shortText(s.values.*(sweep.input->field));
     for (const DerivationStep& step : derivation(s)) out_ << ',' << shortText(step.value);
     out_ << ',' << (l.physical() ? "yes" : "no") << ',' << (l.physical() ? regionName(s.region) : "") << ',';
-    if (s.swing && l.physical()) out_ << shortText(s.swing->value) << ',' << limitName(s.swing->limit);
-    else out_ << ',';
+    if (s.swing && l.physical())
+      out_ << shortText(s.swing->value) << ',' << limitName(s.swing->limit);
+    else
+      out_ << ',';
     for (const LessonFigure& f : lessonFigures(l)) out_ << ',' << figureText(f.value);
     const bool active = l.physical() && l.bias.region == Region::Active;
     for (const Clipping* c : {&l.clipping, &l.clippingUnbypassed}) {
-      if (active && c->output) out_ << ',' << (c->clips ? "yes" : "no") << ',' << clipSideName(c->first);
-      else out_ << ",,";
+      if (active && c->output)
+        out_ << ',' << (c->clips ? "yes" : "no") << ',' << clipSideName(c->first);
+      else
+        out_ << ",,";
     }
     out_ << ',' << (l.beta ? (l.beta->stiff ? "yes" : "no") : "") << kLineEnd;
   }

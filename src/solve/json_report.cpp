@@ -4,14 +4,13 @@
 // as the page prints it; a figure that cannot be had has a null value and
 // says why. A sweep's rows are written into the "rows" array one by one,
 // and a failure ends the document with an "error" member.
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "solve/lesson_steps.h"
 #include "solve/report.h"
+#include "solve/shortest_number.h"
 
 namespace sarvelina::solve {
 
@@ -41,14 +40,12 @@ std::string jsonString(std::string_view text) {
 // reads a double; rounded to a Single it is the page's value again).
 template <typename Number>
 std::string jsonNumber(Number value) {
-  std::array<char, 32> digits{};
-  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  return std::string(digits.data(), result.ptr);
+  return shortestNumber(value);
 }
 
 std::string figure(float value, std::string_view unit) {
-  return "{\"value\":" + jsonNumber(value) + ",\"text\":" + jsonString(pageText(value)) + ",\"unit\":" + jsonString(unit) +
-         "}";
+  return "{\"value\":" + jsonNumber(value) + ",\"text\":" + jsonString(pageText(value)) +
+         ",\"unit\":" + jsonString(unit) + "}";
 }
 
 // A new figure: its text is the page's for the Single it rounds to, and a
@@ -168,8 +165,8 @@ class JsonReport : public Report {
     out_ << ",\n\"swing\":";
     if (s.swing && l.physical()) {
       out_ << "{" << figureFields(s.swing->value, "V") << ",\"limit\":" << jsonString(limitName(s.swing->limit))
-           << ",\"saturation_side\":" << figure(s.swing->headroom, "V") << ",\"cutoff_side\":" << figure(s.swing->tail, "V")
-           << "}";
+           << ",\"saturation_side\":" << figure(s.swing->headroom, "V")
+           << ",\"cutoff_side\":" << figure(s.swing->tail, "V") << "}";
     } else {
       out_ << "null";
     }
@@ -195,15 +192,16 @@ class JsonReport : public Report {
   // The few members of a group that are not figures, first in the group.
   void groupExtras(const Lesson& l, std::string_view group) {
     const auto clipping = [&](const Clipping& c) {
-      out_ << "\"clips\":" << (c.output ? std::string(boolean(c.clips)) : "null") << ",\"first_side\":"
-           << (c.output ? jsonString(clipSideName(c.first)) : "null") << ",";
+      out_ << "\"clips\":" << (c.output ? std::string(boolean(c.clips)) : "null")
+           << ",\"first_side\":" << (c.output ? jsonString(clipSideName(c.first)) : "null") << ",";
     };
     if (group == "bypassed") clipping(l.clipping);
     if (group == "unbypassed") clipping(l.clippingUnbypassed);
     if (group == "beta") {
       const auto region = [&](const BetaPoint& p) { return p.ICQ ? jsonString(regionName(p.region)) : "null"; };
-      out_ << "\"stiff\":" << (l.beta ? std::string(boolean(l.beta->stiff)) : "null") << ",\"region_min\":"
-           << (l.beta ? region(l.beta->min) : "null") << ",\"region_nominal\":" << (l.beta ? region(l.beta->nominal) : "null")
+      out_ << "\"stiff\":" << (l.beta ? std::string(boolean(l.beta->stiff)) : "null")
+           << ",\"region_min\":" << (l.beta ? region(l.beta->min) : "null")
+           << ",\"region_nominal\":" << (l.beta ? region(l.beta->nominal) : "null")
            << ",\"region_max\":" << (l.beta ? region(l.beta->max) : "null") << ",";
     }
   }

@@ -120,19 +120,26 @@ Clipping clippingOf(double saturationSide, double cutOffSide, const SmallSignal&
   c.output = Figure::of(std::fabs(a.vo.value) * kMilli);
   c.clips = c.output.value > c.swing.value;
   // vo grows in proportion to VS.
-  const double perMillivolt = VS != 0 ? std::fabs(a.vo.value / VS) * kMilli : std::fabs(a.Av.value * a.Zin.value) * kMilli;
-  if (perMillivolt == 0) c.maxVS = Figure::none("vo = 0");
-  else c.maxVS = Figure::of(c.swing.value / perMillivolt);
+  const double perMillivolt =
+      VS != 0 ? std::fabs(a.vo.value / VS) * kMilli : std::fabs(a.Av.value * a.Zin.value) * kMilli;
+  if (perMillivolt == 0)
+    c.maxVS = Figure::none("vo = 0");
+  else
+    c.maxVS = Figure::of(c.swing.value / perMillivolt);
   return c;
 }
 
-// The lower −3 dB frequency of the poles that are there; a capacitor that
-// is missing altogether passes no signal, so there is none.
+// The lower −3 dB frequency of the poles that are there. A pole that is
+// simply absent (no load, no emitter capacitor, none across RE = 0) drops
+// out; one that cannot be had (a missing C1, an input shorted) leaves none.
 Figure togetherOf(std::initializer_list<const Figure*> poles) {
   std::vector<double> present;
   for (const Figure* pole : poles) {
-    if (pole->defined) present.push_back(pole->value);
-    else if (pole->undefinedBecause == "C1 = 0" || pole->undefinedBecause == "C2 = 0") return Figure::none(pole->undefinedBecause);
+    const std::string_view why = pole->undefinedBecause;
+    if (pole->defined)
+      present.push_back(pole->value);
+    else if (!why.empty() && why != "--no-load" && why != "RE = 0")
+      return Figure::none(why);
   }
   if (present.empty()) return Figure::none();
   return Figure::of(combinedLowerCutoff(present));
@@ -211,7 +218,8 @@ Lesson computeLesson(const Solution& page, const LessonOptions& options) {
   }
   if (l.options.ceMicrofarads) {
     const double seen = RE == 0 ? 0 : parallel(RE, re + parallel(rs, RTH) / HFE);
-    l.lowBypassed.fCE = RE == 0 ? Figure::none("RE = 0") : cornerFrequency(seen, *l.options.ceMicrofarads, "CE = 0", "RE = 0");
+    l.lowBypassed.fCE =
+        RE == 0 ? Figure::none("RE = 0") : cornerFrequency(seen, *l.options.ceMicrofarads, "CE = 0", "RE = 0");
   }
   for (Frequencies* low : {&l.lowBypassed, &l.lowUnbypassed}) low->fL = togetherOf({&low->fL1, &low->fL2, &low->fCE});
   return l;

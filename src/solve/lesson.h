@@ -20,12 +20,12 @@ namespace sarvelina::solve {
 
 // The choices a user makes beyond the circuit's ten values.
 struct LessonOptions {
-  double vtMillivolts = 26;              // the thermal voltage VT of re′ = VT ÷ IE
-  double rs = 0;                         // ohms: the source's own resistance
-  std::optional<double> ceMicrofarads;   // none: an ideal emitter capacitor
-  std::optional<double> betaMin;         // none: HFE ÷ 2
-  std::optional<double> betaMax;         // none: 2 × HFE
-  bool noLoad = false;                   // RL absent: rd = RC, no C2 pole
+  double vtMillivolts = 26;             // the thermal voltage VT of re′ = VT ÷ IE
+  double rs = 0;                        // ohms: the source's own resistance
+  std::optional<double> ceMicrofarads;  // none: an ideal emitter capacitor
+  std::optional<double> betaMin;        // none: HFE ÷ 2
+  std::optional<double> betaMax;        // none: 2 × HFE
+  bool noLoad = false;                  // RL absent: rd = RC, no C2 pole
 };
 
 // One new figure: its value, or why it has none ("C1 = 0"). A figure that
@@ -47,7 +47,7 @@ struct Figure {
 // the page's ICQ takes it.
 struct Bias {
   Region region = Region::Active;
-  bool pageFiguresHold = true;  // false outside the active region
+  bool pageFiguresHold = true;         // false outside the active region
   Figure IB, IC, IE, VB, VE, VC, VCE;  // amperes and volts
   Figure forcedBeta;                   // IC ÷ IB, in saturation only
 };
@@ -65,13 +65,13 @@ enum class ClipSide { Saturation, CutOff };
 
 // The output against the largest undistorted symmetric swing.
 struct Clipping {
-  Figure saturationSide;  // volts: VCEQ − 0.2 V (bypassed), or its share of rd + RE (unbypassed)
-  Figure cutOffSide;      // volts: ICQ × rd
-  Figure swing;           // volts: the smaller side
+  Figure saturationSide;              // volts: VCEQ − 0.2 V (bypassed), or its share of rd + RE (unbypassed)
+  Figure cutOffSide;                  // volts: ICQ × rd
+  Figure swing;                       // volts: the smaller side
   ClipSide first = ClipSide::CutOff;  // the side that is reached first
-  Figure output;          // volts: |vo|
-  bool clips = false;     // |vo| > swing
-  Figure maxVS;           // millivolts: the largest VS that stays undistorted
+  Figure output;                      // volts: |vo|
+  bool clips = false;                 // |vo| > swing
+  Figure maxVS;                       // millivolts: the largest VS that stays undistorted
 };
 
 // The lower cut-offs, in hertz.
@@ -110,7 +110,7 @@ struct Lesson {
   Figure rd;    // RC ‖ RL (RC with no load), ohms
   Figure Zout;  // RC, ohms
   SmallSignal bypassed, unbypassed;
-  Clipping clipping;             // bypassed: the dynamic load line's
+  Clipping clipping;  // bypassed: the dynamic load line's
   Clipping clippingUnbypassed;
   Frequencies lowBypassed, lowUnbypassed;
   std::optional<BetaSpread> beta;  // none for a circuit that is not physical

@@ -63,8 +63,9 @@ std::vector<LessonStep> biasSteps(const Stage& stage) {
   switch (b.region) {
     case Region::Active:
       s.add("IE", "IE", {sym("ICQ", p.ICQ)}, b.IE, "A");
-      s.add("VB", "VB", {sym("VTH", p.VTH), op(" − ("), sym("IB", stage.page.IB), op(" × "), sym("RTH", p.RTH), op(")")},
-            b.VB, "V");
+      s.add("VB", "VB",
+            {sym("VTH", p.VTH), op(" − ("), sym("IB", stage.page.IB), op(" × "), sym("RTH", p.RTH), op(")")}, b.VB,
+            "V");
       s.add("VE", "VE", {sym("IE", b.IE.value), op(" × "), sym("RE", v.RE)}, b.VE, "V");
       s.add("VC", "VC", {sym("VCC", v.VCC), op(" − ("), sym("ICQ", p.ICQ), op(" × "), sym("RC", v.RC), op(")")}, b.VC,
             "V");
@@ -80,7 +81,8 @@ std::vector<LessonStep> biasSteps(const Stage& stage) {
             {op("("), sym("VTH", p.VTH), op(" − "), sym("VBE", VBE), op(" − ("), sym("IC", b.IC.value), op(" × "),
              sym("RE", v.RE), op(")) ÷ "), sym("RTH", p.RTH)},
             b.IB, "A");
-      if (b.forcedBeta) s.add("forced_beta", "IC ÷ IB", {sym("IC", b.IC.value), op(" ÷ "), sym("IB", b.IB.value)}, b.forcedBeta, "");
+      if (b.forcedBeta)
+        s.add("forced_beta", "IC ÷ IB", {sym("IC", b.IC.value), op(" ÷ "), sym("IB", b.IB.value)}, b.forcedBeta, "");
       s.add("VE", "VE", {sym("IE", b.IE.value), op(" × "), sym("RE", v.RE)}, b.VE, "V");
       s.add("VB", "VB", {sym("VE", b.VE.value), op(" + "), sym("VBE", VBE)}, b.VB, "V");
       s.add("VC", "VC", {sym("VE", b.VE.value), op(" + "), sym(kVCEsat, VCEsat)}, b.VC, "V");
@@ -121,20 +123,21 @@ std::vector<LessonStep> stageSteps(const Stage& stage, bool bypassed) {
     s.add("Av", "Av", {op("−"), sym(load, rd), op(" ÷ "), sym("re′", re)}, a.Av, "");
     s.add("Zin", "Zin", {sym("R1 ‖ R2", RTH), op(" ‖ "), sym("rπ", l.rpi.value)}, a.Zin, "Ohms");
   } else {
-    s.add("Av", "Av", {op("−"), sym(load, rd), op(" ÷ ("), sym("re′", re), op(" + "), sym("RE", RE), op(")")}, a.Av, "");
+    s.add("Av", "Av", {op("−"), sym(load, rd), op(" ÷ ("), sym("re′", re), op(" + "), sym("RE", RE), op(")")}, a.Av,
+          "");
     s.add("Zin", "Zin",
           {sym("R1 ‖ R2", RTH), op(" ‖ ("), sym("HFE", v.HFE), op(" × ("), sym("re′", re), op(" + "), sym("RE", RE),
            op("))")},
           a.Zin, "Ohms");
   }
   s.add("vb", "vb",
-        {sym("VS", v.VS), op(" × "), sym("Zin", a.Zin.value), op(" ÷ ("), sym("Rs", rs), op(" + "), sym("Zin", a.Zin.value),
-         op(")")},
+        {sym("VS", v.VS), op(" × "), sym("Zin", a.Zin.value), op(" ÷ ("), sym("Rs", rs), op(" + "),
+         sym("Zin", a.Zin.value), op(")")},
         a.vb, "mV");
   s.add("vo", "vo", {sym("Av", a.Av.value), op(" × "), sym("vb", a.vb.value)}, a.vo, "mV");
   if (bypassed) {
-    s.add("saturation_side", "VCEQ − VCE(sat)", {sym("VCEQ", stage.page.point.VCEQ), op(" − "), sym(kVCEsat, kSaturationVoltage)},
-          c.saturationSide, "V");
+    s.add("saturation_side", "VCEQ − VCE(sat)",
+          {sym("VCEQ", stage.page.point.VCEQ), op(" − "), sym(kVCEsat, kSaturationVoltage)}, c.saturationSide, "V");
   } else {
     s.add("saturation_side", "(VCEQ − VCE(sat)) × rd ÷ (rd + RE)",
           {op("("), sym("VCEQ", stage.page.point.VCEQ), op(" − "), sym(kVCEsat, kSaturationVoltage), op(") × "),
@@ -149,8 +152,8 @@ std::vector<LessonStep> stageSteps(const Stage& stage, bool bypassed) {
   const std::string_view swing =
       bypassed ? "min(VCEQ − VCE(sat), ICQ × rd)" : "min((VCEQ − VCE(sat)) × rd ÷ (rd + RE), ICQ × rd)";
   s.add("max_VS", "VS(max)",
-        {op("1000 × "), sym(swing, c.swing.value), op(" ÷ "), sym("|Av × Zin ÷ (Rs + Zin)|", perMillivolt)},
-        c.maxVS, "mV");
+        {op("1000 × "), sym(swing, c.swing.value), op(" ÷ "), sym("|Av × Zin ÷ (Rs + Zin)|", perMillivolt)}, c.maxVS,
+        "mV");
   return s.take();
 }
 
@@ -191,7 +194,8 @@ std::vector<LessonStep> lowSteps(const Stage& stage, bool bypassed) {
   const double rs = l.options.rs;
   Steps s;
   s.add("fL1", "fL1",
-        {op("1000000 ÷ (2π × ("), sym("Rs", rs), op(" + "), sym("Zin", a.Zin.value), op(") × "), sym("C1", v.C1), op(")")},
+        {op("1000000 ÷ (2π × ("), sym("Rs", rs), op(" + "), sym("Zin", a.Zin.value), op(") × "), sym("C1", v.C1),
+         op(")")},
         f.fL1, "Hz");
   s.add("fL2", "fL2",
         {op("1000000 ÷ (2π × ("), sym("RC", v.RC), op(" + "), sym("RL", v.RL), op(") × "), sym("C2", v.C2), op(")")},
@@ -226,8 +230,10 @@ void addClipping(std::vector<LessonFigure>& out, std::string_view group, const S
 }
 
 void addLow(std::vector<LessonFigure>& out, std::string_view group, const Frequencies& f) {
-  for (const LessonFigure& figure : std::initializer_list<LessonFigure>{
-           {group, "fL1", f.fL1, "Hz"}, {group, "fL2", f.fL2, "Hz"}, {group, "fCE", f.fCE, "Hz"}, {group, "fL", f.fL, "Hz"}}) {
+  for (const LessonFigure& figure : std::initializer_list<LessonFigure>{{group, "fL1", f.fL1, "Hz"},
+                                                                        {group, "fL2", f.fL2, "Hz"},
+                                                                        {group, "fCE", f.fCE, "Hz"},
+                                                                        {group, "fL", f.fL, "Hz"}}) {
     out.push_back(figure);
   }
 }
@@ -237,11 +243,18 @@ void addLow(std::vector<LessonFigure>& out, std::string_view group, const Freque
 std::vector<LessonFigure> lessonFigures(const Lesson& l) {
   const Bias& b = l.bias;
   std::vector<LessonFigure> out = {
-      {"bias", "IB", b.IB, "A"},          {"bias", "IC", b.IC, "A"},   {"bias", "IE", b.IE, "A"},
-      {"bias", "VB", b.VB, "V"},          {"bias", "VE", b.VE, "V"},   {"bias", "VC", b.VC, "V"},
-      {"bias", "VCE", b.VCE, "V"},        {"bias", "forced_beta", b.forcedBeta, ""},
-      {"small_signal", "re", l.re, "Ohms"}, {"small_signal", "rpi", l.rpi, "Ohms"},
-      {"small_signal", "rd", l.rd, "Ohms"}, {"small_signal", "Zout", l.Zout, "Ohms"},
+      {"bias", "IB", b.IB, "A"},
+      {"bias", "IC", b.IC, "A"},
+      {"bias", "IE", b.IE, "A"},
+      {"bias", "VB", b.VB, "V"},
+      {"bias", "VE", b.VE, "V"},
+      {"bias", "VC", b.VC, "V"},
+      {"bias", "VCE", b.VCE, "V"},
+      {"bias", "forced_beta", b.forcedBeta, ""},
+      {"small_signal", "re", l.re, "Ohms"},
+      {"small_signal", "rpi", l.rpi, "Ohms"},
+      {"small_signal", "rd", l.rd, "Ohms"},
+      {"small_signal", "Zout", l.Zout, "Ohms"},
   };
   addClipping(out, "bypassed", l.bypassed, l.clipping);
   addClipping(out, "unbypassed", l.unbypassed, l.clippingUnbypassed);

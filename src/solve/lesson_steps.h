@@ -18,7 +18,7 @@ struct LessonStep {
   std::string formula;
   std::string substituted;  // empty when the figure is undefined
   Figure value;
-  std::string_view unit;    // "V", "A", "Ohms", "mV", "Hz", "" (a ratio)
+  std::string_view unit;  // "V", "A", "Ohms", "mV", "Hz", "" (a ratio)
 };
 
 enum class LessonGroup { Bias, SmallSignal, Bypassed, Unbypassed, LowBypassed, LowUnbypassed };

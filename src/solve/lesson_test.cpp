@@ -54,8 +54,8 @@ TEST(Lesson, ClippingOnEachSideOfItsLimit) {
     ClipSide first;
   };
   const std::vector<Case> cases = {
-      {{}, ClipSide::CutOff},             // ICQ × rd = 3.03 V < VCEQ − 0.2 V = 5.38 V
-      {{"R2=5750"}, ClipSide::Saturation}, // VCEQ − 0.2 V = 3.05 V < ICQ × rd = 4.13 V
+      {{}, ClipSide::CutOff},               // ICQ × rd = 3.03 V < VCEQ − 0.2 V = 5.38 V
+      {{"R2=5750"}, ClipSide::Saturation},  // VCEQ − 0.2 V = 3.05 V < ICQ × rd = 4.13 V
   };
   for (const Case& c : cases) {
     const Lesson base = stageOf(c.settings).lesson;
@@ -119,10 +119,8 @@ TEST(Lesson, HonestOutsideTheActiveRegion) {
 
 TEST(Lesson, ANonPhysicalCircuitIsNamedAndNothingIsDerived) {
   const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-      {{"RC=-2000"}, {"RC < 0"}},
-      {{"RE=-100", "R1=-1"}, {"R1 < 0", "RE < 0"}},
-      {{"HFE=-5"}, {"HFE ≤ 0"}},
-      {{"VCC=-12"}, {"VCC ≤ 0"}},
+      {{"RC=-2000"}, {"RC < 0"}}, {{"RE=-100", "R1=-1"}, {"R1 < 0", "RE < 0"}},
+      {{"HFE=-5"}, {"HFE ≤ 0"}},  {{"VCC=-12"}, {"VCC ≤ 0"}},
       {{"C2=-1"}, {"C2 < 0"}},
   };
   for (const auto& [settings, named] : cases) {
@@ -149,6 +147,16 @@ TEST(Lesson, AZeroLeavesOneFigureUndefined) {
   EXPECT_TRUE(l.lowBypassed.fL2.defined);
   EXPECT_FALSE(l.lowBypassed.fL.defined);
   EXPECT_TRUE(l.bypassed.Av.defined);
+
+  // R1 = 0 shorts the base to the supply, an a.c. ground: with no source
+  // resistance nothing reaches the base at all.
+  const Lesson shorted = stageOf({"R1=0", "VCC=.75", "RE=1", "RC=1"}).lesson;
+  ASSERT_EQ(shorted.bias.region, Region::Active);
+  EXPECT_EQ(shorted.bypassed.Zin.value, 0);
+  EXPECT_EQ(shorted.bypassed.vb.undefinedBecause, "Rs + Zin = 0");
+  EXPECT_FALSE(shorted.clipping.maxVS.defined);
+  EXPECT_TRUE(shorted.lowBypassed.fL2.defined);
+  EXPECT_EQ(shorted.lowBypassed.fL.undefinedBecause, "Rs + Zin = 0");
 
   LessonOptions options;
   options.ceMicrofarads = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "plot/axis_map.h"
 #include "solve/picture_words.h"
@@ -89,6 +90,7 @@ plot::Panel loadLinePanel(const std::vector<Solution>& rows, const std::vector<s
   panel.x = plot::fittedAxis("VCE (V)", 0, extent.volts > 0 ? extent.volts : 1);
   panel.y = plot::fittedAxis("IC (mA)", 0, extent.milliamps > 0 ? extent.milliamps : 1);
   bool outside = false;
+  bool inside = false;
   for (std::size_t k = 0; k < drawn.size(); ++k) {
     const Solution& s = rows[drawn[k]];
     const double t = drawn.size() > 1 ? static_cast<double>(k) / static_cast<double>(drawn.size() - 1) : 0;
@@ -101,6 +103,7 @@ plot::Panel loadLinePanel(const std::vector<Solution>& rows, const std::vector<s
       panel.series.push_back({{{0, milliamperes(s.point.ic)}, {s.point.vce, 0}}, dynamicColour, LineStyle::Dashed, 1});
     }
     outside = outside || !active;
+    inside = inside || active;
     const DataPoint q = biasPoint(s);
     const std::string number = std::to_string(drawn[k] + 1);
     // Points that fall together (a sweep's saturated or cut-off end) share
@@ -110,13 +113,18 @@ plot::Panel loadLinePanel(const std::vector<Solution>& rows, const std::vector<s
       label = label.substr(0, label.find("–")) + "–" + number;
       continue;
     }
-    const std::string label = sweep ? number : pointLabel(s);
+    std::string label = sweep ? number : pointLabel(s);
+    if (!sweep && !active) label += ": " + std::string(regionWord(w, s.region));
     panel.marks.push_back({q, active ? plot::MarkShape::Disc : plot::MarkShape::Ring, pointColour, label});
   }
   const Colour legendLine = sweep ? kNeutral : kStaticColour;
   panel.legend.push_back({std::string(w.staticLine), LegendKind::Line, legendLine, LineStyle::Solid});
-  panel.legend.push_back({std::string(w.dynamicLine), LegendKind::Line, sweep ? kNeutral : kDynamicColour, LineStyle::Dashed});
-  panel.legend.push_back({std::string(w.activePoint), LegendKind::Disc, sweep ? kNeutral : kPointColour, LineStyle::Solid});
+  if (inside) {
+    panel.legend.push_back(
+        {std::string(w.dynamicLine), LegendKind::Line, sweep ? kNeutral : kDynamicColour, LineStyle::Dashed});
+    panel.legend.push_back(
+        {std::string(w.activePoint), LegendKind::Disc, sweep ? kNeutral : kPointColour, LineStyle::Solid});
+  }
   if (outside) {
     panel.legend.push_back({std::string(w.outsidePoint), LegendKind::Ring, sweep ? kNeutral : kPointColour, LineStyle::Solid});
   }
@@ -142,21 +150,45 @@ double regionBoundary(const Solution& a, const Solution& b, const SweepSpec& swe
   return (low + high) / 2;
 }
 
-std::vector<plot::Band> regionBands(const std::vector<Solution>& rows, const SweepSpec& sweep, const PictureWords& w) {
+// Where the region changes: after which row, at which swept value, and the
+// circuit there.
+struct RegionChange {
+  std::size_t before;  // the last row of the old region
+  double value;
+  std::optional<Solution> at;
+};
+
+std::vector<RegionChange> regionChanges(const std::vector<Solution>& rows, const SweepSpec& sweep) {
+  std::vector<RegionChange> changes;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].region == rows[i - 1].region) continue;
+    RegionChange change{i - 1, regionBoundary(rows[i - 1], rows[i], sweep), std::nullopt};
+    CircuitValues values = rows[i - 1].values;
+    values.*(sweep.input->field) = static_cast<float>(change.value);
+    try {
+      change.at = solveCircuit(values);
+    } catch (const StepFailure&) {
+      // No point to draw there; the band still ends at the value.
+    }
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+std::vector<plot::Band> regionBands(const std::vector<Solution>& rows, const std::vector<RegionChange>& changes,
+                                    const SweepSpec& sweep, const PictureWords& w) {
   std::vector<plot::Band> bands;
-  std::size_t start = 0;
-  double startValue = sweep.from;
-  for (std::size_t i = 1; i <= rows.size(); ++i) {
-    if (i < rows.size() && rows[i].region == rows[start].region) continue;
-    const double end = i < rows.size() ? regionBoundary(rows[i - 1], rows[i], sweep) : sweep.to;
-    const Region region = rows[start].region;
+  double start = sweep.from;
+  std::size_t first = 0;
+  for (std::size_t k = 0; k <= changes.size(); ++k) {
+    const double end = k < changes.size() ? changes[k].value : sweep.to;
+    const Region region = rows[first].region;
     if (region != Region::Active) {
-      const bool saturated = region == Region::Saturation;
-      bands.push_back({true, startValue, end, saturated ? kSaturationShade : kCutOffShade,
+      bands.push_back({true, start, end, region == Region::Saturation ? kSaturationShade : kCutOffShade,
                        std::string(regionWord(w, region))});
     }
-    start = i;
-    startValue = end;
+    if (k < changes.size()) first = changes[k].before + 1;
+    start = end;
   }
   return bands;
 }
@@ -172,23 +204,32 @@ plot::Axis sweptAxis(const SweepSpec& sweep) {
   return {title, low, high, false};
 }
 
-plot::Panel quiescentPanel(const std::vector<Solution>& rows, const SweepSpec& sweep, bool current,
-                           const PictureWords& w) {
+plot::Panel quiescentPanel(const std::vector<Solution>& rows, const std::vector<RegionChange>& changes,
+                           const SweepSpec& sweep, bool current, const PictureWords& w) {
   plot::Panel panel;
   panel.title = std::string(current ? w.quiescentCurrents : w.quiescentVoltages);
   panel.x = sweptAxis(sweep);
   plot::Series series{{}, current ? kStaticColour : kDynamicColour, LineStyle::Solid, 1};
   double low = 0, high = 0;
-  for (const Solution& s : rows) {
+  const auto add = [&](const Solution& s, double x) {
     const DataPoint q = biasPoint(s);
     const double y = current ? q.y : q.x;
     low = std::min(low, y);
     high = std::max(high, y);
-    series.points.push_back({s.values.*(sweep.input->field), y});
+    series.points.push_back({x, y});
+  };
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    add(rows[i], rows[i].values.*(sweep.input->field));
+    // The curve bends where the region changes, not at the next row.
+    if (next < changes.size() && changes[next].before == i) {
+      if (changes[next].at) add(*changes[next].at, changes[next].value);
+      ++next;
+    }
   }
   panel.y = plot::fittedAxis(current ? "ICQ (mA)" : "VCEQ (V)", low, high > low ? high : low + 1, 6);
   panel.series.push_back(std::move(series));
-  panel.bands = regionBands(rows, sweep, w);
+  panel.bands = regionBands(rows, changes, sweep, w);
   return panel;
 }
 
@@ -241,12 +282,6 @@ plot::Figure loadLineFigure(const std::vector<Solution>& rows, const SweepSpec* 
   if (sweep == nullptr) {
     figure.title = std::string(w.loadLines);
     figure.subtitle = circuitLine(rows[0].values, nullptr);
-    if (rows[0].region != Region::Active) {
-      const DataPoint q = biasPoint(rows[0]);
-      lines.table = {{"", "VCE (V)", "IC (mA)", std::string(w.region)},
-                     {"Q", shortText(static_cast<float>(q.x)), shortText(static_cast<float>(q.y)),
-                      std::string(regionWord(w, rows[0].region))}};
-    }
     figure.rows.push_back({1, {std::move(lines)}});
     return figure;
   }
@@ -254,7 +289,9 @@ plot::Figure loadLineFigure(const std::vector<Solution>& rows, const SweepSpec* 
   figure.subtitle = circuitLine(rows[0].values, sweep->input) + "; " + std::string(w.firstToLast);
   lines.table = pointTable(rows, drawn, *sweep, w);
   figure.rows.push_back({1.45, {std::move(lines)}});
-  figure.rows.push_back({1, {quiescentPanel(rows, *sweep, true, w), quiescentPanel(rows, *sweep, false, w)}});
+  const std::vector<RegionChange> changes = regionChanges(rows, *sweep);
+  figure.rows.push_back(
+      {1, {quiescentPanel(rows, changes, *sweep, true, w), quiescentPanel(rows, changes, *sweep, false, w)}});
   return figure;
 }
 

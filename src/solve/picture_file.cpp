@@ -21,17 +21,15 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 PictureFormat pictureFormatOf(const std::string_view option, const std::string& path) {
-  const std::string name = lowered(path);
-  if (endsWith(name, ".png")) return PictureFormat::Png;
-  if (endsWith(name, ".svg")) return PictureFormat::Svg;
-  if (endsWith(name, ".pdf")) return PictureFormat::Pdf;
+  const std::string name = lowered(path.substr(path.find_last_of('/') + 1));
+  const std::size_t dot = name.rfind('.');
+  const std::string_view extension = dot == std::string::npos || dot == 0 ? "" : std::string_view(name).substr(dot);
+  if (extension == ".png") return PictureFormat::Png;
+  if (extension == ".svg") return PictureFormat::Svg;
+  if (extension == ".pdf") return PictureFormat::Pdf;
   throw InputError(std::string(option) + " " + path + ": the picture's name must end in .png, .svg or .pdf");
 }
 

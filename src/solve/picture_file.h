@@ -26,7 +26,7 @@ struct SceneRenderers {
 };
 
 // By the extension, in any case: ".png", ".svg", ".pdf"; throws InputError
-// naming `option` for any other.
+// naming `option` for any other name.
 PictureFormat pictureFormatOf(std::string_view option, const std::string& path);
 // "WIDTHxHEIGHT", each from 100 to 10000 (pixels; points in a PDF); throws InputError.
 PictureSize parsePictureSize(std::string_view text);

@@ -170,6 +170,7 @@ TEST(Pictures, CallsThatCannotBeDrawnAreRefused) {
   };
   const Case cases[] = {
       {{"--plot", out.file("a.gif")}, 2},
+      {{"--plot", out.file("a.jpeg")}, 2},
       {{"--plot", out.file("a")}, 2},
       {{"--plot", out.file("a.svg"), "--plot-style", "pagina"}, 2},
       {{"--plot", out.file("a.png"), "--plot-style", "cartel"}, 2},
@@ -183,6 +184,7 @@ TEST(Pictures, CallsThatCannotBeDrawnAreRefused) {
   };
   for (const Case& c : cases) EXPECT_EQ(solve(c.arguments), c.status) << c.arguments[1];
   EXPECT_FALSE(out.has("a.gif"));
+  EXPECT_FALSE(out.has("a"));
   // The page's own picture stays as it was.
   ASSERT_EQ(solve({"--plot", out.file("page.png"), "--plot-style", "pagina"}), 0);
   EXPECT_NO_THROW(readSnapshot(out.file("page.png")));

@@ -35,6 +35,7 @@ constexpr std::string_view kHelp =
                        [--vt MV] [--rs OHMS] [--ce UF] [--beta MIN:MAX] [--no-load]
                        [--plot FILE.png|.svg|.pdf] [--plot-style slide|pagina] [--size WxH]
                        [--wave FILE] [--bode FILE] [--report FILE.pdf [--hide-answers]]
+       sarvelina-solve --help | --version
 
 Solves the common-emitter amplifier as the program's solution screen does,
 with the same arithmetic and the same number rule, and shows the working:
@@ -87,6 +88,7 @@ spread of the bias over the transistor's beta.
   --size WxH         the size of every picture: pixels for PNG and SVG (1600x1000
                      by default), points for PDF (800x500)
   --help             this text
+  --version          the program's version
 
 Exit status:
   0  done
@@ -120,6 +122,7 @@ struct Arguments {
   bool hideAnswers = false;
   LessonOptions lesson;
   bool help = false;
+  bool version = false;
 };
 
 // An option's number, read as the prompts read it, at least `least`
@@ -156,6 +159,8 @@ Arguments parseArguments(int argc, char** argv) {
       options = false;
     } else if (argument == "--help" || argument == "-h") {
       a.help = true;
+    } else if (argument == "--version") {
+      a.version = true;
     } else if (argument == "--set") {
       a.settings.push_back(value());
     } else if (argument == "--format") {
@@ -333,20 +338,22 @@ void run(const Arguments& a, const SolveServices& services) {
   }
 }
 
-// The help on standard output; a write the system refuses is an output failure.
-void writeHelp() {
-  if (std::fwrite(kHelp.data(), 1, kHelp.size(), stdout) != kHelp.size() || std::fflush(stdout) != 0) {
+// A text on standard output; a write the system refuses is an output failure.
+void writeOut(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw OutputFailure(std::string("cannot write the output: ") + std::strerror(errno));
   }
 }
+
+constexpr std::string_view kVersion = "sarvelina-solve " SARVELINA_VERSION "\n";
 
 }  // namespace
 
 int solveMain(int argc, char** argv, const SolveServices& services) {
   try {
     const Arguments arguments = parseArguments(argc, argv);
-    if (arguments.help) {
-      writeHelp();
+    if (arguments.help || arguments.version) {
+      writeOut(arguments.help ? kHelp : kVersion);
       return kDone;
     }
     run(arguments, services);

@@ -141,8 +141,7 @@ class TextReport : public Report {
     for (const DerivationStep& step : derivation(s)) {
       out_ << "  ";
       writePadded(out_, step.name, 6);
-      out_ << "= " << step.formula << " = " << step.substituted << " = "
-           << withUnit(step.value, step.unit) << '\n';
+      out_ << "= " << step.formula << " = " << step.substituted << " = " << withUnit(step.value, step.unit) << '\n';
     }
     if (!l.physical()) {
       out_ << '\n' << capitalised(w_.notPhysical) << ": ";
@@ -155,8 +154,8 @@ class TextReport : public Report {
     out_ << w_.swing << ": ";
     if (s.swing) {
       out_ << withUnit(s.swing->value, "V") << ", " << w_.limitedBy << ' ' << limitText(s.swing->limit)
-           << "\n  (VCEQ − " << kThreshold << " = " << withUnit(s.swing->headroom, "V") << "; ICQ × rd = " << withUnit(s.swing->tail, "V")
-           << ")\n";
+           << "\n  (VCEQ − " << kThreshold << " = " << withUnit(s.swing->headroom, "V")
+           << "; ICQ × rd = " << withUnit(s.swing->tail, "V") << ")\n";
     } else {
       out_ << w_.noSwing << '\n';
     }
@@ -165,8 +164,8 @@ class TextReport : public Report {
 
   void sweepStart(const SweepSpec& sweep, const CircuitValues&, const LessonOptions&) override {
     out_ << w_.sweepOf << ' ' << sweep.input->name << ' ' << w_.from << ' ' << withUnit(sweep.from, sweep.input->unit)
-         << ' ' << w_.until << ' ' << withUnit(sweep.to, sweep.input->unit) << ": " << std::to_string(sweep.steps) << ' '
-         << w_.values << " (" << (sweep.geometric ? w_.geometric : w_.linear) << ")\n\n";
+         << ' ' << w_.until << ' ' << withUnit(sweep.to, sweep.input->unit) << ": " << std::to_string(sweep.steps)
+         << ' ' << w_.values << " (" << (sweep.geometric ? w_.geometric : w_.linear) << ")\n\n";
     for (const std::string_view heading :
          {sweep.input->name, std::string_view("ICQ"), std::string_view("VCEQ"), std::string_view("vce"),
           std::string_view("ic"), w_.regionColumn, w_.swingColumn}) {
@@ -228,8 +227,8 @@ class TextReport : public Report {
     out_ << "  VT    = " << withUnit(o.vtMillivolts, "mV") << '\n';
     out_ << "  Rs    = " << withUnit(o.rs, "Ohms") << '\n';
     out_ << "  CE    = " << (o.ceMicrofarads ? withUnit(*o.ceMicrofarads, "uf") : std::string(w_.idealCE)) << '\n';
-    out_ << "  β     = " << lessonText(o.betaMin.value_or(0)) << ' ' << w_.to << ' ' << lessonText(o.betaMax.value_or(0))
-         << '\n';
+    out_ << "  β     = " << lessonText(o.betaMin.value_or(0)) << ' ' << w_.to << ' '
+         << lessonText(o.betaMax.value_or(0)) << '\n';
   }
 
   void figureLine(const LessonStep& step) {
@@ -261,12 +260,15 @@ class TextReport : public Report {
     const Lesson& l = stage.lesson;
     const Region region = l.bias.region;
     out_ << '\n'
-         << (region == Region::Active ? w_.biasActive : region == Region::Saturation ? w_.biasSaturation : w_.biasCutOff)
+         << (region == Region::Active       ? w_.biasActive
+             : region == Region::Saturation ? w_.biasSaturation
+                                            : w_.biasCutOff)
          << '\n';
     steps(stage, LessonGroup::Bias);
     if (region == Region::Active) {
-      out_ << '\n' << w_.smallSignal << ", VT = " << withUnit(l.options.vtMillivolts, "mV") << ", Rs = "
-           << withUnit(l.options.rs, "Ohms") << '\n';
+      out_ << '\n'
+           << w_.smallSignal << ", VT = " << withUnit(l.options.vtMillivolts, "mV")
+           << ", Rs = " << withUnit(l.options.rs, "Ohms") << '\n';
       steps(stage, LessonGroup::SmallSignal);
       amplifier(stage, true);
       amplifier(stage, false);
@@ -293,9 +295,9 @@ class TextReport : public Report {
 
   void verdict(const Stage& stage, const Clipping& c) {
     const bool saturationFirst = c.first == ClipSide::Saturation;
-    out_ << "  → " << (c.clips ? w_.clipsAt : w_.doesNotClipAt) << ' ' << withUnit(stage.page.values.VS, "mV") << ": |vo| = "
-         << withUnit(c.output.value, "V") << (c.clips ? " > " : " ≤ ") << withUnit(c.swing.value, "V") << "; "
-         << w_.firstSide << ' ' << (saturationFirst ? w_.sideSaturation : w_.sideCutOff) << " ("
+    out_ << "  → " << (c.clips ? w_.clipsAt : w_.doesNotClipAt) << ' ' << withUnit(stage.page.values.VS, "mV")
+         << ": |vo| = " << withUnit(c.output.value, "V") << (c.clips ? " > " : " ≤ ") << withUnit(c.swing.value, "V")
+         << "; " << w_.firstSide << ' ' << (saturationFirst ? w_.sideSaturation : w_.sideCutOff) << " ("
          << withUnit(saturationFirst ? c.saturationSide.value : c.cutOffSide.value, "V") << "), " << w_.otherSide << ' '
          << (saturationFirst ? w_.sideCutOff : w_.sideSaturation) << " ("
          << withUnit(saturationFirst ? c.cutOffSide.value : c.saturationSide.value, "V") << ")\n";
@@ -305,9 +307,11 @@ class TextReport : public Report {
     const Lesson& l = stage.lesson;
     if (!l.beta) return;
     const BetaSpread& b = *l.beta;
-    out_ << '\n' << w_.betaSpread << " (" << lessonText(b.min.beta) << ' ' << w_.to << ' ' << lessonText(b.max.beta)
+    out_ << '\n'
+         << w_.betaSpread << " (" << lessonText(b.min.beta) << ' ' << w_.to << ' ' << lessonText(b.max.beta)
          << ", ICQ = (VTH − VBE) ÷ ((RTH ÷ β) + RE), VCEQ = VCC − ((RC + RE) × ICQ))\n  ";
-    for (const std::string_view heading : {std::string_view("β"), std::string_view("ICQ (A)"), std::string_view("VCEQ (V)")}) {
+    for (const std::string_view heading :
+         {std::string_view("β"), std::string_view("ICQ (A)"), std::string_view("VCEQ (V)")}) {
       writePadded(out_, heading, kColumn);
     }
     out_ << w_.regionColumn << '\n';
@@ -321,14 +325,14 @@ class TextReport : public Report {
     out_ << "  " << w_.icqChange << " = (ICQ(" << lessonText(b.max.beta) << ") − ICQ(" << lessonText(b.min.beta)
          << ")) ÷ ICQ(" << lessonText(b.nominal.beta) << ") × 100 = ";
     if (b.ICQChangePercent) {
-      out_ << "(" << bracketed(b.max.ICQ.value) << " − " << bracketed(b.min.ICQ.value) << ") ÷ " << bracketed(b.nominal.ICQ.value)
-           << " × 100 = " << withUnit(b.ICQChangePercent.value, "%") << '\n';
+      out_ << "(" << bracketed(b.max.ICQ.value) << " − " << bracketed(b.min.ICQ.value) << ") ÷ "
+           << bracketed(b.nominal.ICQ.value) << " × 100 = " << withUnit(b.ICQChangePercent.value, "%") << '\n';
     } else {
       out_ << w_.undefined << " (" << b.ICQChangePercent.undefinedBecause << ")\n";
     }
     out_ << "  " << w_.stiffRule << ": RTH ≤ .1 × β(min) × RE: " << lessonText(b.RTH) << (b.stiff ? " ≤ " : " > ")
-         << ".1 × " << lessonText(b.min.beta) << " × " << shortText(stage.page.values.RE)
-         << " = " << lessonText(b.stiffLimit) << ": " << (b.stiff ? w_.holds : w_.doesNotHold) << '\n';
+         << ".1 × " << lessonText(b.min.beta) << " × " << shortText(stage.page.values.RE) << " = "
+         << lessonText(b.stiffLimit) << ": " << (b.stiff ? w_.holds : w_.doesNotHold) << '\n';
   }
 
   std::string_view regionWord(Region region) const {

@@ -44,25 +44,33 @@ plot::Axis waveAxis(std::string title, double centre, double amplitude, double l
 }
 
 // The wave in its colour and its clipped stretches in the clipped colour;
-// at each change both pieces share the sample, so the line stays whole.
+// at each change both pieces meet where the wave crosses its limit.
 void addWave(plot::Panel& panel, const CollectorSwing& swing, bool voltage, double scale) {
   plot::Series plain{{}, kOutputColour, LineStyle::Solid, 1};
   plot::Series clipped{{}, kClippedColour, LineStyle::Solid, 1.6};
   constexpr double kBreak = std::numeric_limits<double>::quiet_NaN();
+  const auto at = [&](double ac) { return (voltage ? swing.vce(ac) : swing.ICQ + ac) * scale; };
   bool previous = false;
-  DataPoint last{};
+  double lastT = 0, lastRaw = 0;
   for (int i = 0; i <= kSamples; ++i) {
     const double t = 2.0 * i / kSamples;
     bool isClipped = false;
     const double ac = swing.current(t, isClipped);
-    const DataPoint p{t, (voltage ? swing.vce(ac) : swing.ICQ + ac) * scale};
+    const double raw = swing.unclipped(t);
     if (i > 0 && isClipped != previous) {
+      // The limit the wave crosses here, and when, between the two samples.
+      bool wasClipped = false;
+      const double limit = isClipped ? ac : swing.current(lastT, wasClipped);
+      const double f = raw != lastRaw ? (limit - lastRaw) / (raw - lastRaw) : 0;
+      const plot::DataPoint crossing{lastT + f * (t - lastT), at(limit)};
+      (isClipped ? plain : clipped).points.push_back(crossing);
       (isClipped ? plain : clipped).points.push_back({kBreak, kBreak});
-      (isClipped ? clipped : plain).points.push_back(last);
+      (isClipped ? clipped : plain).points.push_back(crossing);
     }
-    (isClipped ? clipped : plain).points.push_back(p);
+    (isClipped ? clipped : plain).points.push_back({t, at(ac)});
     previous = isClipped;
-    last = p;
+    lastT = t;
+    lastRaw = raw;
   }
   panel.series.push_back(std::move(plain));
   if (!clipped.points.empty()) panel.series.push_back(std::move(clipped));
@@ -116,8 +124,10 @@ plot::Panel collectorPanel(const CollectorSwing& swing, bool voltage, std::strin
 
 }  // namespace
 
+double CollectorSwing::unclipped(const double t) const { return -voPeak * sine(t) / rd; }
+
 double CollectorSwing::current(const double t, bool& clipped) const {
-  const double ac = -voPeak * sine(t) / rd;
+  const double ac = unclipped(t);
   const double low = -ICQ;
   const double high = (VCEQ - kSaturationVoltage) / acResistance;
   clipped = ac < low || ac > high;
@@ -143,7 +153,7 @@ plot::Figure waveFigure(const Solution& page, const Lesson& lesson, const Langua
   input.title = std::string(w.input) + " vs(t)";
   input.x = {std::string(w.periods), 0, 2, false};
   const double vs = page.values.VS;
-  input.y = plot::fittedAxis("vs (mV)", -std::fabs(vs), std::fabs(vs) > 0 ? std::fabs(vs) : 1, 4);
+  input.y = plot::fittedAxis("vs (mV)", -std::fabs(vs), std::fabs(vs) > 0 ? std::fabs(vs) : 1, 6);
   plot::Series wave{{}, kInputColour, LineStyle::Solid, 1};
   for (int i = 0; i <= kSamples; ++i) {
     const double t = 2.0 * i / kSamples;

@@ -18,7 +18,9 @@ struct CollectorSwing {
   double acResistance = 0;   // ohms
   double voPeak = 0;         // volts at the output, signed (the phase)
   double rd = 0;             // ohms
-  // ic's a.c. part at time t (in periods), clipped to [−ICQ, (VCEQ − 0.2) ÷ R]; sets `clipped`.
+  // ic's a.c. part at time t (in periods) as the small-signal gain gives it.
+  double unclipped(double t) const;
+  // The same clipped to [−ICQ, (VCEQ − 0.2) ÷ R]; sets `clipped`.
   double current(double t, bool& clipped) const;
   double vce(double acCurrent) const { return VCEQ - acCurrent * acResistance; }
   double cutOffVoltage() const { return VCEQ + ICQ * acResistance; }

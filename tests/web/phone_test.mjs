@@ -396,7 +396,8 @@ async function manyFiles(browser, url) {
 
 // ---- Focus and the keyboard ------------------------------------------------
 async function focus(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // A Spanish browser: the page's controls follow the browser's language.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: 'es-ES' });
   await context.addInitScript(() => {
     // A page served over plain http from another machine has no clipboard API.
     Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });

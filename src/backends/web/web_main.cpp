@@ -10,7 +10,7 @@
 #include "backends/web/browser_key.h"
 #include "backends/web/stored_name.h"
 #include "backends/web/web_platform.h"
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
@@ -37,13 +37,14 @@ char keyBuffer[128];
 
 }  // namespace
 
-int webMain(ProgramMain program) {
+int webMain(ProgramMain program, CircuitReader circuit) {
   pageSetUp(static_cast<int>(KeyOutcome::Ignored), static_cast<int>(KeyOutcome::FullScreen),
             static_cast<int>(KeyOutcome::Picture), static_cast<int>(KeyOutcome::CopyText), kShownWidth,
             kShownHeight, kTextRows, kTextColumns, static_cast<int>(sizeof keyBuffer),
             static_cast<int>(kLongestStoredName));
   BrowserFileSystem files;
   WebPlatform web(files);
+  web.followCircuit(circuit);
   thePlatform = &web;
   for (;;) {
     pageStarted();

@@ -272,9 +272,12 @@ def main():
     run = solve("--format", "json", "--set", "RL=0")
     check(run.returncode == 1 and json.loads(run.stdout) == {"schema": 2, "error": {"step": "ic", "message": "Division by zero"}},
           f"JSON error for one circuit: {run.stdout!r}")
-    with open("/dev/full", "wb") as full:
-        run = subprocess.run([SOLVE, "--help"], stdout=full, stderr=subprocess.PIPE)
-        check(run.returncode == 3 and b"cannot write" in run.stderr, f"--help on a full disk: {run.returncode}")
+    for option in ("--help", "--version"):
+        with open("/dev/full", "wb") as full:
+            run = subprocess.run([SOLVE, option], stdout=full, stderr=subprocess.PIPE)
+            check(run.returncode == 3 and b"cannot write" in run.stderr, f"{option} on a full disk: {run.returncode}")
+    run = solve("--version")
+    check(run.returncode == 0 and re.fullmatch(rb"sarvelina-solve \d+\.\d+\.\d+\n", run.stdout), f"--version: {run.stdout!r}")
 
     for failure in failures:
         print("FAILED:", failure)
