@@ -121,9 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* memory = open_memstream(&written, &length);
   std::FILE* const standardOutput = stdout;
   stdout = memory;
-  // The picture is drawn but neither encoded nor written.
-  const solve::SolveServices services{files, [](const Canvas&) { return std::string(); },
-                                      [](std::string_view, const std::string&) {}};
+  // The pictures are drawn and laid out but neither encoded nor written.
+  const solve::SolveServices services{files,
+                                      [](const Canvas&) { return std::string(); },
+                                      [](std::string_view, const std::string&) {},
+                                      {[](const plot::Scene&) { return std::string(); },
+                                       [](std::span<const plot::Scene>) { return std::string(); }},
+                                      {}};
   const int status = solve::solveMain(static_cast<int>(arguments.size()), argv.data(), services);
   stdout = standardOutput;
   std::fclose(memory);
