@@ -3,6 +3,8 @@
 # the browser page, `make package` the Debian package. Each command installs
 # the Debian packages it needs, and no more, when run as root; otherwise it
 # prints the one apt-get line that is needed.
+# The build's own makes, started by CMake, need not say where they are.
+MAKEFLAGS += --no-print-directory
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 # WERROR=ON makes every compiler warning an error (.ci/run sets it).

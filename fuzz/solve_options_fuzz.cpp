@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "plot/scene.h"
 #include "solve/solve_command.h"
 #include "testing/memory_file_system.h"
 
@@ -121,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* memory = open_memstream(&written, &length);
   std::FILE* const standardOutput = stdout;
   stdout = memory;
-  // The pictures are drawn and laid out but neither encoded nor written.
+  // Every picture is drawn as its scene, but neither encoded nor written.
   const solve::SolveServices services{files,
                                       [](const Canvas&) { return std::string(); },
                                       [](std::string_view, const std::string&) {},

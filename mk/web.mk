@@ -8,8 +8,8 @@ PORT      ?= 8000
 HOST      ?= 127.0.0.1
 # Some Node.js builds bring npm with them and refuse Debian's npm package.
 WEB_PACKAGES := cmake make emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
-# The browser test drives Chromium.
-PACKAGES     += chromium
+# The browser test drives Chromium; the analysis panel's test reads its printed pages.
+PACKAGES     += chromium poppler-utils
 
 .PHONY: web serve deps-web
 

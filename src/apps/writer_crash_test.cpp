@@ -21,7 +21,7 @@
 #include "backends/headless/snapshot.h"
 #include "backends/posix/file_writer.h"
 #include "backends/posix/posix_file_system.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "solve/solve_command.h"
 #include "testing/killed_writes.h"
 

@@ -4,14 +4,13 @@
 // as the page prints it; a figure that cannot be had has a null value and
 // says why. A sweep's rows are written into the "rows" array one by one,
 // and a failure ends the document with an "error" member.
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "solve/lesson_steps.h"
 #include "solve/report.h"
+#include "solve/shortest_number.h"
 
 namespace sarvelina::solve {
 
@@ -41,9 +40,7 @@ std::string jsonString(std::string_view text) {
 // reads a double; rounded to a Single it is the page's value again).
 template <typename Number>
 std::string jsonNumber(Number value) {
-  std::array<char, 32> digits{};
-  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  return std::string(digits.data(), result.ptr);
+  return shortestNumber(value);
 }
 
 std::string figure(float value, std::string_view unit) {

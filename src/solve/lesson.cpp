@@ -129,15 +129,17 @@ Clipping clippingOf(double saturationSide, double cutOffSide, const SmallSignal&
   return c;
 }
 
-// The lower −3 dB frequency of the poles that are there; a capacitor that
-// is missing altogether passes no signal, so there is none.
+// The lower −3 dB frequency of the poles that are there. A pole that is
+// simply absent (no load, no emitter capacitor, none across RE = 0) drops
+// out; one that cannot be had (a missing C1, an input shorted) leaves none.
 Figure togetherOf(std::initializer_list<const Figure*> poles) {
   std::vector<double> present;
   for (const Figure* pole : poles) {
+    const std::string_view why = pole->undefinedBecause;
     if (pole->defined)
       present.push_back(pole->value);
-    else if (pole->undefinedBecause == "C1 = 0" || pole->undefinedBecause == "C2 = 0")
-      return Figure::none(pole->undefinedBecause);
+    else if (!why.empty() && why != "--no-load" && why != "RE = 0")
+      return Figure::none(why);
   }
   if (present.empty()) return Figure::none();
   return Figure::of(combinedLowerCutoff(present));

@@ -148,6 +148,16 @@ TEST(Lesson, AZeroLeavesOneFigureUndefined) {
   EXPECT_FALSE(l.lowBypassed.fL.defined);
   EXPECT_TRUE(l.bypassed.Av.defined);
 
+  // R1 = 0 shorts the base to the supply, an a.c. ground: with no source
+  // resistance nothing reaches the base at all.
+  const Lesson shorted = stageOf({"R1=0", "VCC=.75", "RE=1", "RC=1"}).lesson;
+  ASSERT_EQ(shorted.bias.region, Region::Active);
+  EXPECT_EQ(shorted.bypassed.Zin.value, 0);
+  EXPECT_EQ(shorted.bypassed.vb.undefinedBecause, "Rs + Zin = 0");
+  EXPECT_FALSE(shorted.clipping.maxVS.defined);
+  EXPECT_TRUE(shorted.lowBypassed.fL2.defined);
+  EXPECT_EQ(shorted.lowBypassed.fL.undefinedBecause, "Rs + Zin = 0");
+
   LessonOptions options;
   options.ceMicrofarads = 0;
   EXPECT_EQ(stageOf({}, options).lesson.lowBypassed.fCE.undefinedBecause, "CE = 0");

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "solve/picture_file.h"
 
 namespace sarvelina::solve {

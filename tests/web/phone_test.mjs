@@ -371,7 +371,8 @@ async function manyFiles(browser, url) {
 
 // ---- Focus and the keyboard ------------------------------------------------
 async function focus(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // A Spanish browser: the page's controls follow the browser's language.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: 'es-ES' });
   await context.addInitScript(() => {
     // A page served over plain http from another machine has no clipboard API.
     Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
@@ -406,6 +407,9 @@ async function focus(browser, url) {
   check(/Interrumpir/.test(await page.textContent('#break')), 'the break control is not labelled in Spanish');
   await page.keyboard.press('Shift+Tab');
   check(await page.evaluate(() => document.activeElement.id) === first, 'Shift+Tab did not go back');
+  await page.keyboard.press('F6');
+  check(await page.evaluate(() => document.activeElement.id) === 'page', 'F6 on a control did not return to the canvas');
+  await page.focus('#copy');
   // "Copiar texto" without the clipboard API.
   await page.click('#copy');
   await page.waitForFunction(() => /Texto copiado/.test(document.getElementById('status').textContent), null,

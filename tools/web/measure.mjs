@@ -2,11 +2,13 @@
 // that only fetches and compiles the same wasm and then draws one canvas.
 // Each run is a fresh browser context (no cache, no service worker), page
 // and floor in turn, at normal speed and with the processor slowed four
-// times as on a low-end phone; the time is the page's own mark of its first
-// drawn page, from the navigation's start. Then what a first visit loads,
+// times as on a low-end phone; the time is that of the first drawing on
+// the canvas, on the page's own clock from the navigation's start (any
+// version of the page, for a comparison). Then what a first visit loads,
 // each file by its gzip -9 -n size. The time from a keypad tap to the
 // changed canvas is measured by tests/web/phone_test.mjs.
-// Usage: node measure.mjs --modules DIR --site DIR [--runs N]
+// Usage: node measure.mjs --modules DIR --site DIR [--runs N] [--compare DIR]
+//   (--compare: another build's site, an older one say, timed in the same runs)
 //   (--modules: the folder whose node_modules holds playwright-core, as the
 //   browser test installs it in BUILD/web-test)
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -19,7 +21,8 @@ import { testPackages } from '../../tests/web/packages.mjs';
 import { CHROMIUM_ARGS, findChromium } from '../../tests/web/harness.mjs';
 
 const { values: options } = parseArgs({
-  options: { modules: { type: 'string' }, site: { type: 'string' }, runs: { type: 'string', default: '7' } },
+  options: { modules: { type: 'string' }, site: { type: 'string' }, runs: { type: 'string', default: '7' },
+             compare: { type: 'string' } },
 });
 if (!options.modules || !options.site) {
   console.error('usage: node measure.mjs --modules DIR --site DIR [--runs N]');
@@ -37,7 +40,6 @@ WebAssembly.compileStreaming(fetch('sarvelina.wasm')).then(() => {
   const image = context.createImageData(640, 200);
   image.data.fill(170);
   context.putImageData(image, 0, 0);
-  performance.mark('sarvelina-first-page');
 });
 </script></body></html>`;
 const floorSite = mkdtempSync(join(tmpdir(), 'sarvelina-floor-'));
@@ -46,14 +48,18 @@ copyFileSync(join(options.site, 'sarvelina.wasm'), join(floorSite, 'sarvelina.wa
 
 async function firstPage(browser, url, slowdown) {
   const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      put.apply(this, args);
+      if (window.firstDrawing === undefined) window.firstDrawing = performance.now();
+    };
+  });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   await page.goto(url);
-  const time = await page.waitForFunction(() => {
-    const mark = performance.getEntriesByName('sarvelina-first-page')[0];
-    return mark ? mark.startTime : 0;
-  }, null, { timeout: 30000, polling: 5 });
+  const time = await page.waitForFunction(() => window.firstDrawing, null, { timeout: 30000, polling: 5 });
   const value = await time.jsonValue();
   await context.close();
   return value;
@@ -64,21 +70,25 @@ const gzipped = file => spawnSync('gzip', ['-9', '-n'], { input: readFileSync(fi
 
 const site = await serveFolder(options.site, 0);
 const floor = await serveFolder(floorSite, 0);
-const siteUrl = `http://127.0.0.1:${site.address().port}/`;
-const floorUrl = `http://127.0.0.1:${floor.address().port}/`;
+const other = options.compare ? await serveFolder(options.compare, 0) : null;
+const address = server => `http://127.0.0.1:${server.address().port}/`;
+const siteUrl = address(site);
 const browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
 try {
+  const measured = [['page', siteUrl], ['floor', address(floor)]];
+  if (other) measured.push(['compared', address(other)]);
   for (const slowdown of [1, 4]) {
-    const pageTimes = [];
-    const floorTimes = [];
+    const times = measured.map(() => []);
     for (let i = 0; i < runs; i += 1) {
-      pageTimes.push(await firstPage(browser, siteUrl, slowdown));
-      floorTimes.push(await firstPage(browser, floorUrl, slowdown));
+      for (const [j, [, url]] of measured.entries()) times[j].push(await firstPage(browser, url, slowdown));
     }
-    const [p, f] = [median(pageTimes), median(floorTimes)];
-    console.log(`processor x${slowdown}: first page ${p.toFixed(0)} ms, floor ${f.toFixed(0)} ms, ` +
-                `${(p / f).toFixed(2)}x (medians of ${runs}; page ${pageTimes.map(t => t.toFixed(0)).join(' ')}, ` +
-                `floor ${floorTimes.map(t => t.toFixed(0)).join(' ')})`);
+    const floorTime = median(times[1]);
+    console.log(`processor slowed x${slowdown}, medians of ${runs} cold starts:`);
+    for (const [j, [name]] of measured.entries()) {
+      const time = median(times[j]);
+      console.log(`  ${name.padEnd(9)} ${time.toFixed(0).padStart(4)} ms, ${(time / floorTime).toFixed(2)}x the floor ` +
+                  `(${times[j].map(t => t.toFixed(0)).join(' ')})`);
+    }
   }
 
   // A first visit, the service worker's own fetches included.
@@ -91,7 +101,7 @@ try {
   const page = await context.newPage();
   await page.goto(siteUrl);
   await page.waitForFunction(() => document.getElementById('page').dataset.state === 'waiting');
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise(done => setTimeout(done, 2000))]));
   await page.waitForTimeout(500);
   let total = 0;
   let icons = 0;
@@ -108,5 +118,6 @@ try {
   await browser.close();
   site.close();
   floor.close();
+  if (other) other.close();
   rmSync(floorSite, { recursive: true, force: true });
 }

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "present/canvas.h"
-#include "present/font.h"
+#include "device/canvas.h"
+#include "device/font.h"
 
 namespace sarvelina {
 

@@ -10,6 +10,7 @@
 #include "backends/web/browser_key.h"
 #include "backends/web/stored_name.h"
 #include "backends/web/web_platform.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
@@ -19,9 +20,9 @@ namespace {
 // clang-format off
 // The page's script takes what it must agree on with the program from here.
 EM_JS(void, pageSetUp, (int ignored, int fullScreen, int picture, int copyText, int pictureWidth,
-                        int pictureHeight, int keyBufferBytes, int longestName), {
-  Module.page.setUp({ ignored, fullScreen, picture, copyText, pictureWidth, pictureHeight, keyBufferBytes,
-                      longestName });
+                        int pictureHeight, int textRows, int textColumns, int keyBufferBytes, int longestName), {
+  Module.page.setUp({ ignored, fullScreen, picture, copyText, pictureWidth, pictureHeight, textRows, textColumns,
+                      keyBufferBytes, longestName });
 });
 EM_JS(void, pageStarted, (), { Module.page.started(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
@@ -36,12 +37,14 @@ char keyBuffer[128];
 
 }  // namespace
 
-int webMain(ProgramMain program) {
+int webMain(ProgramMain program, CircuitReader circuit) {
   pageSetUp(static_cast<int>(KeyOutcome::Ignored), static_cast<int>(KeyOutcome::FullScreen),
             static_cast<int>(KeyOutcome::Picture), static_cast<int>(KeyOutcome::CopyText), kShownWidth,
-            kShownHeight, static_cast<int>(sizeof keyBuffer), static_cast<int>(kLongestStoredName));
+            kShownHeight, kTextRows, kTextColumns, static_cast<int>(sizeof keyBuffer),
+            static_cast<int>(kLongestStoredName));
   BrowserFileSystem files;
   WebPlatform web(files);
+  web.followCircuit(circuit);
   thePlatform = &web;
   for (;;) {
     pageStarted();

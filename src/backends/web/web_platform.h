@@ -16,6 +16,7 @@
 
 #include "backends/shared/key_map.h"
 #include "backends/shared/key_queue.h"
+#include "backends/web/circuit_watch.h"
 #include "backends/web/page_input.h"
 #include "platform/platform.h"
 
@@ -64,6 +65,10 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   // starts with nothing waiting and draws its first page in full.
   bool takeRestart();
 
+  // The program's circuit, read at each wait for a key and handed to the
+  // page's analysis panel when it has changed.
+  void followCircuit(CircuitReader read) { circuit_ = CircuitWatch(read); }
+
   // The page as shown at 640 x 480, RGBA bytes, for F12's picture.
   const std::vector<std::uint8_t>& shownPicture();
 
@@ -84,6 +89,7 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
 
   KeyQueue keys_;
   bool restart_ = false;
+  CircuitWatch circuit_{nullptr};
 };
 
 }  // namespace sarvelina

@@ -7,7 +7,8 @@ a current-controlled source of gain HFE from collector to emitter, the
 divider, RC, the load, the coupling capacitors and a source resistance; the
 emitter through RE (unbypassed) or straight to ground (bypassed). The model
 takes IE = IC, as the page's ICQ does, so the base current is led back to
-ground rather than through RE. From ngspice's .ac: the mid-band gain vo ÷ vb
+ground rather than through RE. A fifth of the circuits have no load
+(--no-load: the output is the collector, and there is no C2). From ngspice's .ac: the mid-band gain vo ÷ vb
 and the input impedance at the base (the test source's voltage over its
 current) at a frequency where the capacitors are shorts, and the lower
 −3 dB frequency of vo; each must agree within 1e-4 relative.
@@ -38,12 +39,13 @@ def random_circuit(rng):
     values = [pick(5e3, 2e5), pick(1e3, 3e4), pick(500, 1e4), pick(0, 2000), pick(500, 5e4),
               pick(30, 400), pick(5, 30), pick(0.001, 5), pick(0.5, 100), pick(0.5, 100)]
     rs = "0" if rng.random() < 0.5 else pick(10, 5000)
-    return values, rs
+    return values, rs, rng.random() < 0.2
 
 
-def solve(values, rs):
+def solve(values, rs, no_load):
     settings = [a for name, value in zip(NAMES, values) for a in ("--set", f"{name}={value}")]
-    run = subprocess.run([SOLVE, *settings, "--rs", rs, "--format", "json"], capture_output=True)
+    run = subprocess.run([SOLVE, *settings, "--rs", rs, "--format", "json", *(["--no-load"] if no_load else [])],
+                         capture_output=True)
     return json.loads(run.stdout) if run.returncode == 0 else None
 
 
@@ -65,9 +67,12 @@ def stage(k, data, bypassed):
         f"Fr{k} e{k} 0 Vib{k} 1",
         f"Ve{k} e{k} 0 0" if bypassed else f"RE{k} e{k} 0 {v['RE']!r}",
         f"RC{k} c{k} 0 {v['RC']!r}",
-        f"C2{k} c{k} o{k} {v['C2']!r}u",
-        f"RL{k} o{k} 0 {v['RL']!r}",
     ]
+    # With no load the output is the collector itself.
+    if data["options"]["no_load"]:
+        lines.append(f"Vo{k} c{k} o{k} 0")
+    else:
+        lines += [f"C2{k} c{k} o{k} {v['C2']!r}u", f"RL{k} o{k} 0 {v['RL']!r}"]
     return lines
 
 
@@ -108,11 +113,12 @@ def main():
     rng = random.Random(23)
     circuits = []
     while len(circuits) < COUNT:
-        values, rs = random_circuit(rng)
-        data = solve(values, rs)
+        values, rs, no_load = random_circuit(rng)
+        data = solve(values, rs, no_load)
         if data and data["region"] and data["region"]["name"] == "active":
-            circuits.append((values, rs, data))
-    cases = [((values, rs), data, bypassed) for values, rs, data in circuits for bypassed in (True, False)]
+            circuits.append((values, rs, no_load, data))
+    cases = [((values, rs, no_load), data, bypassed)
+             for values, rs, no_load, data in circuits for bypassed in (True, False)]
     chunks = [cases[i:i + CHUNK] for i in range(0, len(cases), CHUNK)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         simulated = [r for chunk in pool.map(simulate, chunks) for r in chunk]
@@ -131,10 +137,12 @@ def main():
                 worst[(case, name)] = (difference, key)
             if difference > TOLERANCE:
                 failures.append(f"{key} {case} {name}: {mine} here, {theirs} in ngspice ({difference:.2e})")
-    print(f"{len(circuits)} circuits, {len(cases)} stages (bypassed and unbypassed), "
+    print(f"{len(circuits)} circuits ({sum(c[2] for c in circuits)} of them with no load), "
+          f"{len(cases)} stages (bypassed and unbypassed), "
           f"{3 * len(cases)} figures compared with ngspice within {TOLERANCE:g} relative")
     for (case, name), (difference, key) in sorted(worst.items()):
-        print(f"  worst {case:10} {name:3}: {difference:.2e}  ({' '.join(key[0])} rs={key[1]})")
+        print(f"  worst {case:10} {name:3}: {difference:.2e}  ({' '.join(key[0])} rs={key[1]}"
+              f"{' no load' if key[2] else ''})")
     for failure in failures[:20]:
         print("FAILED:", failure)
     print(f"{1 if not failures else 0} passed, {1 if failures else 0} failed ({len(failures)} figures off)")

@@ -369,7 +369,12 @@ TEST_F(FileWriterFaultsTest, APipeStaysAPipe) {
 }
 
 TEST_F(FileWriterFaultsTest, ADeviceStaysADevice) {
-  run({"/dev/null", [] { return std::string("/dev/null"); }, false});
+  run({"/dev/null",
+       [&] {
+         freshFolder();
+         return memoryDevice("null", "null");
+       },
+       false});
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ function touchKeypad({ pad, field, press, pressBreak, done }) {
   abc.textContent = 'Abc';
   abc.setAttribute('aria-label', 'Escribir con el teclado del sistema');
   abc.style.setProperty('--key-place', 17);
-  abc.style.setProperty('--line-place', 9.5);
+  // First for a typed line: a file name wants letters.
+  abc.style.setProperty('--line-place', 0);
   pad.replaceChildren(...buttons, abc);
 
   // A tap keeps the focus where it was (the canvas): no button takes it from

@@ -7,7 +7,6 @@
   // Keys that only change others; they reach the program with the key they change.
   const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
                              'ScrollLock', 'Fn', 'FnLock', 'Hyper', 'Super', 'Symbol', 'SymbolLock']);
-  const TEXT_ROWS = 25, TEXT_COLUMNS = 80;
 
   const element = id => document.getElementById(id);
   const canvas = element('page');
@@ -18,8 +17,9 @@
   const changedText = element('page-changes');
   const uploadInput = element('upload-file');
 
-  // What the program says it agrees on with the page (set up before it starts).
-  let program = { ignored: 0, keyBufferBytes: 128, longestName: 255 };
+  // What the program says it agrees on with the page: its key outcomes, its
+  // picture and text sizes, its limits (set up before its first run starts).
+  let program = {};
   let running = false;     // a run of the program is under way
   let wakeProgram = null;  // resolves the program's wait for an event
   let restartWaiter = null;
@@ -167,10 +167,18 @@
   canvas.addEventListener('pointerup', event => {
     if (event.button !== 0) return;
     const box = canvas.getBoundingClientRect();
-    const row = Math.floor((event.clientY - box.top) / box.height * TEXT_ROWS);
-    const column = Math.floor((event.clientX - box.left) / box.width * TEXT_COLUMNS);
+    const row = Math.floor((event.clientY - box.top) / box.height * program.textRows);
+    const column = Math.floor((event.clientX - box.left) / box.width * program.textColumns);
     const key = menuKeyAt(row, column);
     if (key) press('', key);
+  });
+
+  // And back: F6 on a control returns to the canvas.
+  document.addEventListener('keydown', event => {
+    if (event.key === 'F6' && event.target !== canvas && !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      canvas.focus();
+    }
   });
 
   // A click anywhere outside a control gives the canvas the keys again.
@@ -186,7 +194,6 @@
   };
   canvas.addEventListener('focus', showFocus);
   canvas.addEventListener('blur', showFocus);
-  hint.addEventListener('click', () => canvas.focus());
 
   const keypadElement = element('keypad');
   const keypadToggle = element('keypad-toggle');
@@ -257,8 +264,6 @@
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
       if (loading) {
-        // The first page, on the page's own clock from the navigation's start.
-        performance.mark('sarvelina-first-page');
         loading = false;
         canvas.focus();
         showFocus();

@@ -6,7 +6,8 @@
 'use strict';
 const VERSION = '@VERSION@';
 const CACHE = `sarvelina-${VERSION}`;
-const FILES = ['./', 'sarvelina.js', 'sarvelina.wasm', 'sarvelina.webmanifest', 'icon-192.png', 'icon-512.png'];
+const FILES = ['./', 'sarvelina.js', 'sarvelina.wasm', 'analysis.js', 'analysis.css', 'sarvelina.webmanifest',
+               'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE)

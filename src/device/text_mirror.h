@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "present/raster.h"
-#include "present/raster_stores.h"
+#include "device/raster.h"
+#include "device/raster_stores.h"
 
 namespace sarvelina::raster {
 
@@ -85,7 +85,7 @@ bool cutEnds(End& first, End& second) {
 // The rows [top, bottom] of a box, its sides on the page.
 void writeBoxRows(PageView page, int left, int top, int right, int bottom, std::uint8_t colour) {
   if (left > right || top > bottom) return;
-  if (left == 0 && right == kLastX && page.stride == kPageWidth) {
+  if (left == 0 && right == kLastX) {
     // Whole rows lie end to end: one run.
     std::memset(page.at(0, top), colour, static_cast<std::size_t>(kPageWidth * (bottom - top + 1)));
     return;
@@ -96,17 +96,18 @@ void writeBoxRows(PageView page, int left, int top, int right, int bottom, std::
 // Sets pixels [left, left + count) of a band's lines to 0; a short run of
 // whole stores is written inline, where a call would cost more.
 void clearColumns(PageView page, int top, int left, int count) {
-  for (int y = top; y < top + kCellSize; ++y) {
-    std::uint8_t* const at = page.at(left, y);
+  std::uint8_t* const topLeft = page.at(left, top);
+  const auto bytes = static_cast<std::size_t>(count);
 #if defined(__SSE2__)
-    if (count <= 2 * kSpanPixels && count % 16 == 0) {
-      const __m128i zero = _mm_setzero_si128();
-      for (int i = 0; i < count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), zero);
-      continue;
-    }
-#endif
-    std::memset(at, 0, static_cast<std::size_t>(count));
+  if (bytes <= 2 * kSpanPixels && bytes % 16 == 0) {
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t line = 0; line < kCellSize; ++line)
+      for (std::size_t i = 0; i < bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(topLeft + line * PageView::kStride + i), zero);
+    return;
   }
+#endif
+  for (std::size_t line = 0; line < kCellSize; ++line) std::memset(topLeft + line * PageView::kStride, 0, bytes);
 }
 
 // The page's pixels are taller than wide: the vertical radius is 107/256

@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "present/raster.h"
-#include "present/raster_stores.h"
+#include "device/raster.h"
+#include "device/raster_stores.h"
 
 namespace sarvelina::raster {
 
@@ -35,9 +35,9 @@ void copyWhole(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
 // overlapping) to the page. The rows of an image are short: they are written
 // inline, the last store of each width overlapping the one before it, where
 // a library call would cost more than the copy; how is chosen once a block.
-void copyRows(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, int width, int height) {
+void copyRows(std::uint8_t* to, const std::uint8_t* from, std::size_t fromStride, int width, int height) {
   const auto eachRow = [&](auto copyRow) {
-    for (int row = 0; row < height; ++row, to += stride, from += width) copyRow(to, from);
+    for (int row = 0; row < height; ++row, to += PageView::kStride, from += fromStride) copyRow(to, from);
   };
   const auto count = static_cast<std::size_t>(width);
   if (width >= kLongRun) {
@@ -71,13 +71,14 @@ void copyRows(std::uint8_t* to, std::size_t stride, const std::uint8_t* from, in
 
 }  // namespace
 
-PageRect copyBlock(PageView page, int left, int top, const std::uint8_t* from, int width, int height) {
+PageRect copyBlock(PageView page, int left, int top, const std::uint8_t* from, std::size_t fromStride, int width,
+                   int height) {
   std::uint8_t* const to = page.at(left, top);
-  if (static_cast<std::size_t>(width) == page.stride) {
+  if (fromStride == PageView::kStride && static_cast<std::size_t>(width) == fromStride) {
     // Whole lines lie end to end in both: one copy.
     copyWhole(to, from, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   } else {
-    copyRows(to, page.stride, from, width, height);
+    copyRows(to, from, fromStride, width, height);
   }
   return {left, top, left + width - 1, top + height - 1};
 }
@@ -85,7 +86,7 @@ PageRect copyBlock(PageView page, int left, int top, const std::uint8_t* from, i
 PageRect scrollTextArea(PageView page) {
   // Text rows 2-24 are pixel rows 8-191; they move to 0-183 and row 24
   // (pixel rows 184-191) becomes 0.
-  std::memmove(page.at(0, 0), page.at(0, 8), page.stride * 184);
+  std::memmove(page.at(0, 0), page.at(0, 8), PageView::kStride * 184);
   for (int y = 184; y < 192; ++y) std::memset(page.at(0, y), 0, kPageWidth);
   return {0, 0, kPageWidth - 1, 191};
 }

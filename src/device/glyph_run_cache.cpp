@@ -1,9 +1,9 @@
-#include "present/glyph_run_cache.h"
+#include "device/glyph_run_cache.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "present/raster.h"
+#include "device/raster.h"
 
 namespace sarvelina {
 
@@ -14,7 +14,7 @@ namespace {
 GlyphRunCache::Spans spansOf(const std::uint8_t* pixels, std::size_t width) {
   unsigned spans = 0;
   for (std::size_t line = 0; line < kCellSize; ++line) {
-    const std::uint8_t* const at = pixels + line * width;
+    const std::uint8_t* const at = pixels + line * PageView::kStride;
     for (std::size_t x = 0; x < width; x += kCellSize) {
       std::uint64_t eight;
       std::memcpy(&eight, at + x, sizeof eight);
@@ -42,7 +42,7 @@ const GlyphRunCache::Row& GlyphRunCache::rowFor(std::string_view codes, std::uin
   Row& row = *std::min_element(rows_.begin(), rows_.end(),
                                [](const Row& a, const Row& b) { return a.used < b.used; });
   const std::size_t width = kCellSize * codes.size();
-  raster::glyphRow(PageView{row.pixels.data(), width}, 0, 0, codes, colour, GlyphMode::Opaque);
+  raster::glyphRow(PageView{row.pixels.data()}, 0, 0, codes, colour, GlyphMode::Opaque);
   std::memcpy(row.codes.data(), codes.data(), codes.size());
   row.id = ++kept_;
   row.length = codes.size();

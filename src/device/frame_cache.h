@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "application/application.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "program/run_program.h"
 #include "testing/test_platform.h"
 

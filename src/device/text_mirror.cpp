@@ -1,4 +1,4 @@
-#include "present/text_mirror.h"
+#include "device/text_mirror.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "present/font.h"
+#include "device/font.h"
 
 namespace sarvelina {
 

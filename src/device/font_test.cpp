@@ -1,4 +1,4 @@
-#include "present/font.h"
+#include "device/font.h"
 
 #include <gtest/gtest.h>
 

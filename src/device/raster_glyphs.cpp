@@ -8,9 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "present/font.h"
-#include "present/raster.h"
-#include "present/raster_stores.h"
+#include "device/font.h"
+#include "device/raster.h"
+#include "device/raster_stores.h"
 
 namespace sarvelina::raster {
 
@@ -51,7 +51,7 @@ const std::array<GlyphInk, 256>& glyphInk() {
 // Writes a row of glyph cells from the top-left pixel of the first, two
 // cells at a time in one 16-byte store where the processor has them.
 template <GlyphMode mode>
-void writeGlyphRows(std::uint8_t* topLeft, std::size_t stride, const GlyphInk* const* shapes, std::size_t count,
+void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::size_t count,
                     std::uint64_t colourLanes) {
   std::size_t i = 0;
 #if defined(__SSE2__)
@@ -60,7 +60,7 @@ void writeGlyphRows(std::uint8_t* topLeft, std::size_t stride, const GlyphInk* c
     const GlyphInk& left = *shapes[i];
     const GlyphInk& right = *shapes[i + 1];
     std::uint8_t* cellRow = topLeft + 8 * i;
-    for (std::size_t line = 0; line < 8; ++line, cellRow += stride) {
+    for (std::size_t line = 0; line < 8; ++line, cellRow += PageView::kStride) {
       const __m128i ink = _mm_and_si128(
           _mm_set_epi64x(static_cast<long long>(right[line]), static_cast<long long>(left[line])), colour);
       __m128i* const at = reinterpret_cast<__m128i*>(cellRow);
@@ -71,7 +71,7 @@ void writeGlyphRows(std::uint8_t* topLeft, std::size_t stride, const GlyphInk* c
   for (; i < count; ++i) {
     const GlyphInk& shape = *shapes[i];
     std::uint8_t* cellRow = topLeft + 8 * i;
-    for (std::size_t line = 0; line < 8; ++line, cellRow += stride) {
+    for (std::size_t line = 0; line < 8; ++line, cellRow += PageView::kStride) {
       const std::uint64_t ink = shape[line] & colourLanes;
       store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
     }
@@ -87,9 +87,9 @@ PageRect glyphRow(PageView page, int left, int top, std::string_view codes, std:
   const std::uint64_t colourLanes = 0x0101010101010101u * colour;
   std::uint8_t* const topLeft = page.at(left, top);
   if (mode == GlyphMode::Opaque)
-    writeGlyphRows<GlyphMode::Opaque>(topLeft, page.stride, shapes.data(), codes.size(), colourLanes);
+    writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
   else
-    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, page.stride, shapes.data(), codes.size(), colourLanes);
+    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
   return {left, top, left + kCellSize * static_cast<int>(codes.size()) - 1, top + kCellSize - 1};
 }
 

@@ -1,4 +1,4 @@
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "errors/runtime_error.h"
-#include "present/font.h"
+#include "device/font.h"
 #include "testing/reference_circle.h"
 
 namespace sarvelina {

@@ -1,4 +1,4 @@
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +191,8 @@ void Canvas::placeImage(const ComponentImage& image, Point topLeft) {
   if (image.width() == 0 || image.height() == 0) return;
   draw({.kind = Change::Kind::Area, .area = {left, top, left + image.width() - 1, top + image.height() - 1}},
        [&](PageView page, PageRecord::Bands) {
-         return raster::copyBlock(page, left, top, image.pixels_.data(), image.width(), image.height());
+         return raster::copyBlock(page, left, top, image.pixels_.data(), static_cast<std::size_t>(image.width()),
+                                  image.width(), image.height());
        });
 }
 
@@ -215,7 +216,7 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
     // band shows it.
     const GlyphRunCache::Row& kept = runs_.rowFor(codes, value(colour));
     const auto copy = [&](PageView page, PageRecord::Bands) {
-      return raster::copyBlock(page, left, top, kept.pixels.data(), kept.width(), kCellSize);
+      return raster::copyBlock(page, left, top, kept.pixels.data(), PageView::kStride, kept.width(), kCellSize);
     };
     if (column == 1)
       draw({.kind = Change::Kind::Row, .band = row - 1, .width = kept.width(), .content = kept.id, .spans = kept.spans},
@@ -258,7 +259,7 @@ void Canvas::restoreFrom(const State& state) {
            while (end < kTextRows && ((bands >> end) & 1u) != 0) ++end;
            const std::size_t from = at(0, kCellSize * band);
            const PageRect copied = raster::copyBlock(page, 0, kCellSize * band, state.pixels.data() + from,
-                                                     kPageWidth, kCellSize * (end - band));
+                                                     PageView::kStride, kPageWidth, kCellSize * (end - band));
            touched.top = std::min(touched.top, copied.top);
            touched.bottom = copied.bottom;
            band = end;

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "present/glyph_run_cache.h"
-#include "present/page_geometry.h"
-#include "present/page_record.h"
-#include "present/raster.h"
-#include "present/text_mirror.h"
+#include "device/glyph_run_cache.h"
+#include "device/page_geometry.h"
+#include "device/page_record.h"
+#include "device/raster.h"
+#include "device/text_mirror.h"
 
 namespace sarvelina {
 

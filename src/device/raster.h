@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
@@ -24,13 +24,13 @@ struct PageRect {
   friend bool operator==(const PageRect&, const PageRect&) = default;
 };
 
-// A store of pixel values seen as lines of `stride` pixels from `origin`:
-// the page (640 to a line) or a block of the same layout elsewhere.
+// A store of pixel values seen as lines of 640 from `origin`: the page, or
+// a block of the same layout elsewhere (a row of the run cache).
 struct PageView {
+  static constexpr std::size_t kStride = kPageWidth;
   std::uint8_t* origin;
-  std::size_t stride = kPageWidth;
   std::uint8_t* at(int x, int y) const {
-    return origin + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+    return origin + static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x);
   }
 };
 
@@ -89,9 +89,10 @@ PageRect fill(PageView page, int x, int y, std::uint8_t paint, std::uint8_t bord
 // the colour and the rest 0; exclusive-or, the ink pixels XORed with it.
 PageRect glyphRow(PageView page, int left, int top, std::string_view codes, std::uint8_t colour, GlyphMode mode);
 
-// Copies a block of width x height pixels, its lines end to end at from
-// (never overlapping the view), to the view from (left, top).
-PageRect copyBlock(PageView page, int left, int top, const std::uint8_t* from, int width, int height);
+// Copies a block of width x height pixels, its lines fromStride apart at
+// from (never overlapping the view), to the view from (left, top).
+PageRect copyBlock(PageView page, int left, int top, const std::uint8_t* from, std::size_t fromStride, int width,
+                   int height);
 
 // Text rows 2-24 (pixel rows 8-191) move up one row and row 24 becomes 0;
 // row 25 stays.

@@ -1,4 +1,4 @@
-#include "present/page_record.h"
+#include "device/page_record.h"
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +134,6 @@ void PageRecord::flushFor(Page& page, Bands bands) {
   // content id: a screen mostly draws its menu again.
   if (oneValue_) flush(page, deferred_ & ~holding_);
   flush(page, deferred_ & bands);
-  forget(bands);
 }
 
 void PageRecord::flush(Page& page, Bands bands) {

@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "present/raster.h"
-#include "present/raster_stores.h"
+#include "device/raster.h"
+#include "device/raster_stores.h"
 
 namespace sarvelina::raster {
 

@@ -1,11 +1,11 @@
-#include "present/text_mirror.h"
+#include "device/text_mirror.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "present/text.h"
 
 namespace sarvelina {

@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "present/page_geometry.h"
-#include "present/raster.h"
+#include "device/page_geometry.h"
+#include "device/raster.h"
 
 namespace sarvelina {
 
@@ -138,7 +138,8 @@ class PageRecord {
   Bands beforeOther(Page& page, const Change& change);
   void afterOther(const Change& change, Bands written);
   // Before drawing on the bands: flushes them (and the rest, at the first
-  // drawing after the page became one value) and forgets what they show.
+  // drawing after the page became one value); what they show is forgotten
+  // after the drawing, where it touched.
   void flushFor(Page& page, Bands bands);
   // Writes the deferred value on each band given.
   void flush(Page& page, Bands bands);

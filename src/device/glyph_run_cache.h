@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "present/page_geometry.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
@@ -31,7 +31,7 @@ class GlyphRunCache {
     Spans spans = 0;
     // Left unset until a row is kept: only the first length of each are read.
     std::array<char, kTextColumns> codes;
-    std::array<std::uint8_t, kCellSize * kPageWidth> pixels;  // the lines end to end
+    std::array<std::uint8_t, kCellSize * kPageWidth> pixels;  // its lines as on the page, 640 apart
     int width() const { return kCellSize * static_cast<int>(length); }
   };
 
