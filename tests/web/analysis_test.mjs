@@ -206,6 +206,9 @@ async function language(browser, url) {
   check((await page.textContent('#analysis-toggle')).includes('Analysis'), 'the fold toggle says "Analysis"');
   check((await page.textContent('#print-sheet')) === 'Print worksheet', 'the print control is in English');
   check((await page.textContent('#restart')) === 'Restart', "the page's own controls are in English");
+  check(await page.textContent('#keypad [data-key="{Enter}"]') === 'Enter', 'the keypad is in English');
+  await page.focus('#page');
+  await page.waitForFunction(() => document.getElementById('hint').textContent.startsWith('Keys go to the program'));
   const pageText = await page.textContent('#page-text');
   check(pageText.includes('Analizador de Amplificadores'), "the program's page stays in Spanish");
 
@@ -213,6 +216,7 @@ async function language(browser, url) {
   await page.click('.analysis-languages button[data-language="es"]');
   check(await page.getAttribute('#analysis', 'lang') === 'es', 'the switch turns the panel to Spanish');
   check((await page.textContent('#restart')) === 'Reiniciar', "the switch turns the page's controls to Spanish");
+  check(await page.textContent('#keypad [data-key="{Enter}"]') === 'Intro', 'the switch turns the keypad to Spanish');
   await page.click('#analysis-toggle');
   check(await page.isHidden('#analysis-body'), 'the toggle folds the panel');
   await page.reload();
