@@ -30,6 +30,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       notACircuit: 'El enlace no describe un circuito y se ha ignorado.',
       failed: (step, message) => `No se puede calcular ${step}: ${message}.`,
       answerBox: 'Respuesta',
+      sheetTitle: 'Amplificador en emisor común: hoja de trabajo', problemTitle: 'Amplificador en emisor común: problema',
       undefined: 'indefinida', yes: 'sí', no: 'no',
       plots: 'Gráficas',
       loadLines: (q) => `Rectas de carga estática y dinámica con el punto Q${q}.`,
@@ -53,6 +54,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       notACircuit: 'The link does not describe a circuit and was ignored.',
       failed: (step, message) => `${step} cannot be computed: ${message}.`,
       answerBox: 'Answer',
+      sheetTitle: 'Common-emitter amplifier: worksheet', problemTitle: 'Common-emitter amplifier: problem',
       undefined: 'undefined', yes: 'yes', no: 'no',
       plots: 'Plots',
       loadLines: (q) => `Static and dynamic load lines with the Q point${q}.`,
@@ -194,7 +196,11 @@ window.sarvelinaAnalysisPanel = analysis => {
   picture.setAttribute('role', 'img');
   const pictureHeading = element('h3');
   const sections = element('div', { id: 'analysis-report' });
-  const body = element('div', { id: 'analysis-body' }, noticeLine, actions,
+  // Paper's own title, for the sheet or the problem.
+  const sheetTitle = element('span', { className: 'sheet' });
+  const problemTitle = element('span', { className: 'problem' });
+  const body = element('div', { id: 'analysis-body' }, element('p', { className: 'print-title' }, sheetTitle, problemTitle),
+                       noticeLine, actions,
                        element('div', { className: 'analysis-circuit' }, pictureHeading, picture), sections);
   title.append(toggle);
   panel.replaceChildren(element('div', { className: 'analysis-bar' }, title, languages), body);
@@ -456,6 +462,8 @@ window.sarvelinaAnalysisPanel = analysis => {
     share.textContent = t.share;
     linkBox.setAttribute('aria-label', t.link);
     pictureHeading.textContent = t.circuit;
+    sheetTitle.textContent = t.sheetTitle;
+    problemTitle.textContent = t.problemTitle;
     relabelControls();
     if (report) {
       drawReport();
