@@ -123,7 +123,7 @@ window.sarvelinaAnalysisPanel = analysis => {
   const CONTROL_WORDS = new Map([
     ['Teclado', 'Keypad'], ['Interrumpir (Ctrl+Break)', 'Break (Ctrl+Break)'], ['Reiniciar', 'Restart'],
     ['Copiar texto', 'Copy text'], ['Subir archivo', 'Upload files'], ['Descargar', 'Download'], ['Borrar', 'Delete'],
-    ['Pulse aquí para escribir', 'Click here to type'],
+    ['Pulse aquí para escribir', 'Press here to type'],
     ['Las teclas van al programa. F6: a los controles; Tab, Mayús+Tab: recorrerlos.',
      'Keys go to the program. F6: to the controls; Tab, Shift+Tab: through them.'],
     ['Espacio', 'Space'], ['Intro', 'Enter'], ['Inic', 'Home'], ['Fin', 'End'], ['Supr', 'Del'],
@@ -249,7 +249,8 @@ window.sarvelinaAnalysisPanel = analysis => {
       cells.push(element('td', { className: 'formula', textContent: node.formula || '' }),
                  element('td', { className: 'answer', textContent: node.substituted || '' }));
     }
-    cells.push(result, element('td', { className: given ? 'unit' : 'unit answer', textContent: unitOf(path, node) }));
+    const unit = node.text === null ? '' : unitOf(path, node);
+    cells.push(result, element('td', { className: given ? 'unit' : 'unit answer', textContent: unit }));
     return element('tr', {}, ...cells);
   }
 
