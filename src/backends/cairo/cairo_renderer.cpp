@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "backends/png/rgb_png.h"
+
 namespace sarvelina {
 
 namespace {
@@ -143,9 +145,11 @@ std::string renderPng(const plot::Scene& scene) {
     const Context cr(cairo_create(surface.get()));
     drawScene(cr.get(), scene);
   }
-  std::string bytes;
-  check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes), "encode the PNG picture");
-  return bytes;
+  cairo_surface_flush(surface.get());
+  const RgbPixels pixels{cairo_image_surface_get_width(surface.get()), cairo_image_surface_get_height(surface.get()),
+                         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get())),
+                         static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) / 4};
+  return encodeRgbPng(pixels, "picture");
 }
 
 std::string renderPdf(const std::span<const plot::Scene> pages) {

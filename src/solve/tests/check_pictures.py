@@ -129,6 +129,14 @@ def check_sweep(out):
     # The saturated end sits at VCE = .2 V, IC = (VCC - .2) / (RC + RE).
     check(svg.circle_at(svg.map(0, 0.2, (12 - 0.2) / 5300 * 1000)), "sweep: the saturated points' mark")
 
+    # A long sweep draws the lines of eleven of its values, the last among them.
+    path = os.path.join(out, "long.svg")
+    solve("--sweep", "R2=4000:6500:5000", "--plot", path, "--format", "csv")
+    svg = Svg(path)
+    marks = [c for c in svg.root.iter(SVG + "circle")]
+    check(11 <= len(marks) <= 11 + 4, f"long sweep: {len(marks)} marks")
+    check(svg.text("5000") and svg.text("6500"), "long sweep: its last value numbered and listed")
+
 
 def check_wave_and_bode(out, text):
     path = os.path.join(out, "wave.svg")
