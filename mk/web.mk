@@ -4,8 +4,9 @@
 # (PORT=8000 unless given). The browser test in tests/ builds the same.
 WEB_BUILD ?= build-web
 PORT      ?= 8000
-# Some Node.js builds bring npm with them and refuse Debian's npm package.
-WEB_PACKAGES := cmake make emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
+# The font table is made by a program built for this machine (g++). Some
+# Node.js builds bring npm with them and refuse Debian's npm package.
+WEB_PACKAGES := cmake make g++ emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
 # The browser test drives Chromium.
 PACKAGES     += chromium
 
