@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 namespace {

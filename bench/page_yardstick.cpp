@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/counted_allocations.h"  // the benchmark program's one counting operator new
 
 namespace sarvelina {

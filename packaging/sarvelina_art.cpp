@@ -5,6 +5,10 @@
 //       runs start-up and writes the transistor image it captures as
 //       OUTDIR/NxN.png for N in 16, 32, 48, 64, 128 and 256, and
 //       OUTDIR/scalable.svg;
+//   sarvelina-art web-icons OUTDIR
+//       writes the browser page's app icons OUTDIR/icon-192.png and
+//       OUTDIR/icon-512.png, the symbol inside the middle that a launcher's
+//       mask of any shape keeps;
 //   sarvelina-art screenshot SNAPSHOT OUT.png
 //       writes a runner snapshot at the 4:3 shape the window shows, 1280 x 960.
 //
@@ -80,9 +84,10 @@ struct SquareFit {
   double side, left, top;
 };
 
-SquareFit fitSquare(const Symbol& symbol) {
+// margin: the share of the square's side left as ground on each side.
+SquareFit fitSquare(const Symbol& symbol, double margin = 0) {
   const double shownHeight = symbol.height * kPixelAspect;
-  const double side = std::max<double>(symbol.width, shownHeight);
+  const double side = std::max<double>(symbol.width, shownHeight) / (1 - 2 * margin);
   return {side, (side - symbol.width) / 2, (side - shownHeight) / 2};
 }
 
@@ -113,8 +118,8 @@ std::uint32_t blend(std::uint32_t from, std::uint32_t to, double share) {
 
 // An N x N icon: each pixel takes the shade nearest to the share of it that
 // the strokes cover, so that thin strokes stay visible at small sizes.
-void writeIcon(const Symbol& symbol, int size, const std::string& path) {
-  const SquareFit fit = fitSquare(symbol);
+void writeIcon(const Symbol& symbol, int size, const std::string& path, double margin = 0) {
+  const SquareFit fit = fitSquare(symbol, margin);
   const double unit = fit.side / size;
   std::vector<std::uint8_t> shades;
   shades.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
@@ -179,6 +184,16 @@ void writeIcons(const std::string& folder) {
   writeText(folder + "/scalable.svg", iconSvg(symbol));
 }
 
+// A launcher may cut an app's icon to a circle of 80 % of its side: the
+// symbol's square stays inside it.
+constexpr double kMaskableMargin = 0.22;
+
+void writeWebIcons(const std::string& folder) {
+  const Symbol symbol = transistorSymbol();
+  for (const int size : {192, 512})
+    writeIcon(symbol, size, folder + "/icon-" + std::to_string(size) + ".png", kMaskableMargin);
+}
+
 // The window's default picture: each page column twice, the rows as the
 // window repeats them.
 void writeScreenshot(const std::string& snapshotPath, const std::string& path) {
@@ -202,6 +217,7 @@ void writeScreenshot(const std::string& snapshotPath, const std::string& path) {
 
 int usage() {
   std::cerr << "usage: sarvelina-art icon OUTDIR\n"
+               "       sarvelina-art web-icons OUTDIR\n"
                "       sarvelina-art screenshot SNAPSHOT OUT.png\n";
   return 2;
 }
@@ -214,6 +230,8 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 2 && args[0] == "icon") {
       sarvelina::writeIcons(args[1]);
+    } else if (args.size() == 2 && args[0] == "web-icons") {
+      sarvelina::writeWebIcons(args[1]);
     } else if (args.size() == 3 && args[0] == "screenshot") {
       sarvelina::writeScreenshot(args[1], args[2]);
     } else {

@@ -1,7 +1,7 @@
 // Start-up: defaults, the page, and the four component images captured once.
 #pragma once
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

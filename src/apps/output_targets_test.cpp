@@ -5,29 +5,34 @@
 // anything else is refused and stays; a link is followed only where the
 // system's rule for sticky shared folders allows; the F12 picture never
 // touches a name that is taken. Every refusal names the file asked for.
+// The devices are /dev/null and /dev/full (where the test is the superuser,
+// copies of them made in the scratch folder), and every name ends in ".png",
+// which the plot asks of its file's name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "backends/headless/snapshot.h"
 #include "backends/posix/posix_file_system.h"
 #include "entry/circuit_file.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/disk_test.h"
 #ifdef SARVELINA_WITH_WINDOW
 #include "backends/sdl/picture_file.h"
@@ -50,9 +55,10 @@ struct Writer {
   std::string name;
   // Writes the new contents to `path`; returns "" or the failure's message.
   std::function<std::string(const std::string& path)> write;
-  std::string_view starts;  // how the new contents start
-  bool keepsTakenNames;     // refuses any name that is taken (the F12 picture)
-  bool namesTheFile;        // its messages name the file (all but the page's)
+  std::string_view starts;          // how the new contents start
+  bool keepsTakenNames;             // refuses any name that is taken (the F12 picture)
+  bool namesTheFile;                // its messages name the file (all but the page's)
+  bool asksForAnExtension = false;  // refuses a name that does not end in .png, .svg or .pdf (the plot)
 };
 
 std::string caught(const std::function<void()>& step) {
@@ -67,6 +73,8 @@ std::string caught(const std::function<void()>& step) {
 }
 
 // sarvelina-solve --plot PATH; "" when it exits 0, else its status and error.
+// The picture is kept small enough for a pipe's buffer, as the pipe target
+// is read only once the writer has ended.
 std::string plotWith(const std::string& path) {
   int errors[2];
   if (::pipe(errors) != 0) return "no pipe";
@@ -76,7 +84,7 @@ std::string plotWith(const std::string& path) {
     ::dup2(errors[1], STDERR_FILENO);
     ::close(errors[0]);
     ::alarm(20);  // a writer left waiting on a pipe is a failure, not a hung test
-    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--plot", path.c_str(), nullptr);
+    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--size", "400x250", "--plot", path.c_str(), nullptr);
     ::_exit(127);
   }
   ::close(errors[1]);
@@ -95,7 +103,7 @@ std::vector<Writer> writers() {
   std::vector<Writer> all = {
       {"snapshot", [](const std::string& path) { return caught([&] { writeSnapshot(Canvas{}, path); }); }, kPng, false,
        true},
-      {"plot", plotWith, kPng, false, true},
+      {"plot", plotWith, kPng, false, true, true},
       {"circuit save",
        [](const std::string& path) {
          return caught([&] {
@@ -136,6 +144,48 @@ Seen see(const std::string& path) {
   return seen;
 }
 
+// Reads a pipe target while it is written, so that a picture bigger than
+// the pipe's buffer does not keep its writer waiting.
+class PipeDrain {
+ public:
+  explicit PipeDrain(int fd) : fd_(fd) {
+    if (fd_ >= 0) reading_ = std::thread([this] { drain(); });
+  }
+  PipeDrain(const PipeDrain&) = delete;
+  PipeDrain& operator=(const PipeDrain&) = delete;
+  ~PipeDrain() { finish(); }
+
+  // What came through, once the writer is done.
+  std::string finish() {
+    done_ = true;
+    if (reading_.joinable()) reading_.join();
+    readWhatIsThere();
+    return bytes_;
+  }
+
+ private:
+  // The pipe is read without waiting: until a writer opens it, it reads as ended.
+  void drain() {
+    while (!done_) {
+      if (!readWhatIsThere()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool readWhatIsThere() {
+    if (fd_ < 0) return false;
+    bool got = false;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0; got = true) {
+      bytes_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+  int fd_;
+  std::string bytes_;
+  std::atomic<bool> done_ = false;
+  std::thread reading_;
+};
+
 class OutputTargetsTest : public ScratchDirectoryTest {
  protected:
   struct Target {
@@ -147,6 +197,7 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     std::string message;          // part of the refusal of the writers that name the file
     std::string pageMessage;      // the circuit save's refusal, as the page tells it
     bool asOrdinaryUser = false;  // permission bits do not hold back the superuser
+    bool pictureName = true;      // the name ends in ".png"
   };
 
   void TearDown() override {
@@ -159,15 +210,21 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     for (const Writer& writer : writers()) {
       for (const Target& target : targets) {
         const std::string cell = writer.name + " x " + target.name;
+        ScratchDirectoryTest::TearDown();  // opens the folders the last cell closed
         fs::remove_all(dir_);
         fs::create_directory(dir_);
         const std::string path = target.make();
         const Seen before = see(path);
         const std::vector<std::string> names = allNames();
+        PipeDrain drain(reader_);
         const std::string failure = target.asOrdinaryUser && runningAsSuperuser()
                                         ? inChildAsOrdinaryUser([&] { return "done:" + writer.write(path); }).substr(5)
                                         : writer.write(path);
-        const Outcome expected = writer.keepsTakenNames ? target.outcomeKeeping : target.outcome;
+        const std::string piped = drain.finish();
+        const bool badName = writer.asksForAnExtension && !target.pictureName;
+        const Outcome expected = badName                  ? Outcome::Refused
+                                 : writer.keepsTakenNames ? target.outcomeKeeping
+                                                          : target.outcome;
         const Seen after = see(path);
         switch (expected) {
           case Outcome::Written:
@@ -183,13 +240,14 @@ class OutputTargetsTest : public ScratchDirectoryTest {
             EXPECT_EQ(after.mode, before.mode) << cell;
             EXPECT_EQ(after.inode, before.inode) << cell;
             if (reader_ >= 0) {
-              EXPECT_TRUE(readPipe().starts_with(writer.starts)) << cell;
+              EXPECT_TRUE(piped.starts_with(writer.starts)) << cell;
             }
             break;
           case Outcome::Refused: {
             EXPECT_NE(failure, "") << cell;
             // The F12 picture does not look at what has the name.
-            const std::string& part = !writer.namesTheFile                      ? target.pageMessage
+            const std::string& part = badName                                   ? "the picture's name must end in"
+                                      : !writer.namesTheFile                    ? target.pageMessage
                                       : writer.keepsTakenNames && before.exists ? "File exists"
                                                                                 : target.message;
             EXPECT_NE(failure.find(part), std::string::npos) << cell << ": " << failure;
@@ -226,14 +284,6 @@ class OutputTargetsTest : public ScratchDirectoryTest {
     return names;
   }
 
-  std::string readPipe() const {
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;)
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    return bytes;
-  }
-
   std::string regularFile(const std::string& name, mode_t mode) const {
     writeRaw(path(name), "old contents, longer than the new circuit file's");
     ::chmod(path(name).c_str(), mode);
@@ -247,20 +297,30 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
   const std::vector<Target> targets = {
       {"regular file", [&] { return regularFile("old.png", 0640); }, Outcome::Written, Outcome::Refused, "", ""},
       {"missing", [&] { return path("new.png"); }, Outcome::Written, Outcome::Written, "", ""},
-      {"/dev/null", [] { return std::string("/dev/null"); }, Outcome::WrittenThrough, Outcome::Refused, "", ""},
-      {"/dev/full", [] { return std::string("/dev/full"); }, Outcome::Refused, Outcome::Refused,
+      {"null device", [&] { return memoryDevice("null", "null.png"); }, Outcome::WrittenThrough, Outcome::Refused, "",
+       ""},
+      {"link x.png to /dev/null",
+       [&] {
+         fs::create_symlink("/dev/null", dir_ / "x.png");
+         return path("x.png");
+       },
+       Outcome::WrittenThrough, Outcome::Refused, "", ""},
+      // By its own name, which the plot refuses before it writes anything.
+      {"/dev/null", [] { return std::string("/dev/null"); }, Outcome::WrittenThrough, Outcome::Refused, "", "", false,
+       false},
+      {"full device", [&] { return memoryDevice("full", "full.png"); }, Outcome::Refused, Outcome::Refused,
        "No space left on device", "Disk full"},
       {"FIFO with a reader",
        [&] {
-         ::mkfifo(path("pipe").c_str(), 0666);
-         reader_ = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
-         return path("pipe");
+         ::mkfifo(path("pipe.png").c_str(), 0666);
+         reader_ = ::open(path("pipe.png").c_str(), O_RDONLY | O_NONBLOCK);
+         return path("pipe.png");
        },
        Outcome::WrittenThrough, Outcome::Refused, "", ""},
       {"FIFO without a reader",
        [&] {
-         ::mkfifo(path("pipe").c_str(), 0666);
-         return path("pipe");
+         ::mkfifo(path("pipe.png").c_str(), 0666);
+         return path("pipe.png");
        },
        Outcome::Refused, Outcome::Refused, "the pipe has no reader", "Disk not ready"},
       {"directory",
@@ -274,10 +334,10 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
-         std::strncpy(address.sun_path, path("socket").c_str(), sizeof address.sun_path - 1);
+         std::strncpy(address.sun_path, path("socket.png").c_str(), sizeof address.sun_path - 1);
          ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
          ::close(fd);
-         return path("socket");
+         return path("socket.png");
        },
        Outcome::Refused, Outcome::Refused, "not a file, a device or a pipe", "Path/File access error"},
       {"own link",
@@ -330,17 +390,11 @@ TEST_F(OutputTargetsTest, EveryWriterOnEveryKindOfTarget) {
   check(targets);
 }
 
-// Cells that need the superuser: a device node made here, a link another
-// user planted in a sticky shared folder, an owner kept that is not the writer.
-TEST_F(OutputTargetsTest, DevicesMadeHereForeignLinksAndOwnersNeedTheSuperuser) {
-  if (!runningAsSuperuser()) GTEST_SKIP() << "needs the superuser (mknod, chown to nobody, a link owned by nobody)";
+// Cells that need the superuser: a link another user planted in a sticky
+// shared folder, an owner kept that is not the writer.
+TEST_F(OutputTargetsTest, ForeignLinksAndOwnersNeedTheSuperuser) {
+  if (!runningAsSuperuser()) GTEST_SKIP() << "needs the superuser (chown to nobody, a link owned by nobody)";
   const std::vector<Target> targets = {
-      {"character device made here",
-       [&] {
-         ::mknod(path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
-         return path("null");
-       },
-       Outcome::WrittenThrough, Outcome::Refused, "", ""},
       {"someone else's file",
        [&] {
          regularFile("theirs.png", 0604);
@@ -376,6 +430,36 @@ TEST_F(OutputTargetsTest, DevicesMadeHereForeignLinksAndOwnersNeedTheSuperuser) 
        Outcome::Written, Outcome::Refused, "", ""},
   };
   check(targets);
+}
+
+// Standard output named as a file (through a link with the name the plot
+// asks for): the picture follows the report down the pipe.
+TEST(PlotToStandardOutput, GoesDownThePipeAfterTheReport) {
+  const ScratchDirectory dir;
+  fs::create_symlink("/dev/stdout", dir.file("out.png"));
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::alarm(20);
+    ::execl(SARVELINA_SOLVE, "sarvelina-solve", "--format", "csv", "--plot", dir.file("out.png").c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::size_t picture = bytes.find(kPng);
+  ASSERT_NE(picture, std::string::npos);
+  EXPECT_GT(picture, 0u);  // the report came first
+  EXPECT_NE(bytes.find("IEND", picture), std::string::npos);
 }
 
 }  // namespace

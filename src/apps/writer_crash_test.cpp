@@ -17,10 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/cairo/cairo_renderer.h"
 #include "backends/headless/snapshot.h"
 #include "backends/posix/file_writer.h"
 #include "backends/posix/posix_file_system.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "solve/solve_command.h"
 #include "testing/killed_writes.h"
 
@@ -41,9 +42,12 @@ void snapshot(const std::string& path, int version) { writeSnapshot(page(version
 // its report goes nowhere.
 void plot(const std::string& path, int version) {
   PosixFileSystem files;
-  const solve::SolveServices services{files, encodeSnapshot, [](std::string_view bytes, const std::string& target) {
-                                        writeFile(target, bytes, "picture");
-                                      }};
+  const solve::SolveServices services{
+      files,
+      encodeSnapshot,
+      [](std::string_view bytes, const std::string& target) { writeFile(target, bytes, "picture"); },
+      {renderPng, renderPdf},
+      {}};
   std::vector<std::string> arguments = {"sarvelina-solve", "--plot", path};
   if (version == 1) arguments.insert(arguments.end(), {"--set", "RC=2000", "--set", "RL=800"});
   std::vector<char*> argv;

@@ -7,7 +7,7 @@ namespace sarvelina {
 // Each step is one formula in its written grouping; another grouping would
 // round differently. Later steps read the results as stored, already rounded
 // to Single, and the order of the steps decides which failure is met first.
-OperatingPoint computeOperatingPoint(CircuitValues& values) {
+OperatingPoint computeOperatingPoint(CircuitValues& values, bool noLoad) {
   values.VBE = kFixedVBE;
 
   const Extended R1 = values.R1, R2 = values.R2, RC = values.RC, RE = values.RE;
@@ -19,7 +19,7 @@ OperatingPoint computeOperatingPoint(CircuitValues& values) {
   const Extended VTH = point.VTH, RTH = point.RTH;
 
   point.ICQ = storeSingle((VTH - VBE) / ((RTH / HFE) + RE), analysis_site::kICQ);
-  point.rd = storeSingle((RC * RL) / (RC + RL), analysis_site::kRd);
+  point.rd = noLoad ? storeSingle(RC, analysis_site::kRd) : storeSingle((RC * RL) / (RC + RL), analysis_site::kRd);
   const Extended ICQ = point.ICQ, rd = point.rd;
 
   point.VCEQ = storeSingle(VCC - ((RC + RE) * ICQ), analysis_site::kVCEQ);

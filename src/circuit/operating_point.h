@@ -28,8 +28,10 @@ inline constexpr float kFixedVBE = 0.7f;
 
 // Sets VBE to 0.7 in the values, then computes every field but ICSAT.
 // A division by zero or an overflow throws RuntimeError ("Division by zero",
-// "Overflow"); the screen that called it supplies the line number.
-OperatingPoint computeOperatingPoint(CircuitValues& values);
+// "Overflow"); the screen that called it supplies the line number. With no
+// load (sarvelina-solve's choice; the page always has RL) rd is RC itself
+// and RL takes no part.
+OperatingPoint computeOperatingPoint(CircuitValues& values, bool noLoad = false);
 // Fills ICSAT = VCC / (RC + RE), with the same failures.
 void computeStaticLine(const CircuitValues& values, OperatingPoint& point);
 

@@ -11,7 +11,7 @@
 
 #include "application/startup.h"
 #include "circuit/circuit_model.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

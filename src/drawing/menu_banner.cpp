@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "present/text.h"
 
 namespace sarvelina {

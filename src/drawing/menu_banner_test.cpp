@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 namespace {

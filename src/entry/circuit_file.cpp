@@ -64,12 +64,22 @@ class ItemSource final : public NumberSource {
 };
 
 // Reads an item's leading number part (none reads as 0) and passes over the
-// rest of the item.
-NumberScan scanItem(CircuitFileReader& file) {
+// rest of the item; `whole` says whether there was no rest.
+NumberScan scanItem(CircuitFileReader& file, bool* whole = nullptr) {
   ItemSource item(file);
   const NumberScan scan = scanNumber(item);
+  if (whole != nullptr) *whole = isItemEnd(file.peek());
   file.skipUntilAny(kItemEnds);
   return scan;
+}
+
+// The item's first bytes, from the block the reader holds (which has at
+// least two bytes of look-ahead, and usually the whole item).
+std::pair<std::string, bool> itemStart(CircuitFileReader& file) {
+  const std::string_view waiting = file.waiting();
+  const std::size_t end = std::min(waiting.find_first_of(kItemEnds), waiting.size());
+  if (end > kNoticedBytes) return {std::string(waiting.substr(0, kNoticedBytes)), true};
+  return {std::string(waiting.substr(0, end)), false};
 }
 
 // The number an item stands for. Only a number too large for a Single is an error.
@@ -183,10 +193,19 @@ void CircuitFileReader::skipUntilAny(std::string_view stops) {
 }
 
 float readNumberItem(CircuitFileReader& file) {
+  std::optional<ItemNotice> unused;
+  return readNumberItem(file, unused);
+}
+
+float readNumberItem(CircuitFileReader& file, std::optional<ItemNotice>& notice) {
   while (file.peek() == ' ') file.take();
   if (file.peek() == -1) throw RuntimeError("Input past end of file", file_site::kPastEnd);
 
-  const NumberScan item = scanItem(file);
+  auto [start, cut] = itemStart(file);
+  bool whole = true;
+  const NumberScan item = scanItem(file, &whole);
+  // An empty item ("5 ,, 6") reads as 0 without being a number either.
+  if (!whole || start.empty()) notice = ItemNotice{0, std::move(start), cut, 0};
 
   // The separator after the number belongs to it.
   switch (file.peek()) {
@@ -210,7 +229,9 @@ float readNumberItem(CircuitFileReader& file) {
     default:
       break;
   }
-  return itemValue(item);
+  const float value = itemValue(item);
+  if (notice) notice->value = value;
+  return value;
 }
 
 void writeCircuitFile(FileSystem& files, const std::string& name, const ParameterArray& parameters) {
@@ -231,10 +252,22 @@ std::unique_ptr<InputFile> openCircuitFile(FileSystem& files, const std::string&
   return openForReading(files, name);
 }
 
-ParameterArray readCircuitFile(InputFile& file, ParameterArray parameters) {
+ParameterArray readCircuitFile(InputFile& file, ParameterArray parameters, ReadNotices* notices) {
   CircuitFileReader reader(file);
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    parameters[static_cast<std::size_t>(slot)] = readNumberItem(reader);
+    std::optional<ItemNotice> notice;
+    parameters[static_cast<std::size_t>(slot)] = readNumberItem(reader, notice);
+    if (notice && notices != nullptr) {
+      notice->slot = slot;
+      notices->notNumbers.push_back(std::move(*notice));
+    }
+  }
+  if (notices != nullptr) {
+    // Separators and blanks after the fifteenth item are the file's own end.
+    while (reader.peek() != -1 && kItemEnds.find(static_cast<char>(reader.peek())) != std::string_view::npos) {
+      reader.take();
+    }
+    notices->moreItems = reader.peek() != -1;
   }
   return parameters;
 }

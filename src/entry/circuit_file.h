@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,21 @@ std::string_view fileErrorMessage(FileError error);
 
 // The whole file text for slots 1 to 15: each slot's number text, " ", ",".
 std::string circuitFileText(const ParameterArray& parameters);
+
+// What a reader may tell its user about the items it read: those that were
+// not wholly a number (read as their leading number part, or 0), and whether
+// anything follows the fifteenth. The file menu, like the page, says nothing.
+struct ItemNotice {
+  int slot = 0;       // 1 to 15
+  std::string start;  // the item's first bytes, at most kNoticedBytes
+  bool cut = false;   // the item was longer than that
+  float value = 0;    // what it reads as
+};
+inline constexpr std::size_t kNoticedBytes = 40;
+struct ReadNotices {
+  std::vector<ItemNotice> notNumbers;
+  bool moreItems = false;
+};
 
 // An open circuit file as readNumberItem sees it: read in large blocks, with
 // two bytes of look-ahead, ending at the end of the file or at the first Ctrl+Z.
@@ -79,6 +95,9 @@ class CircuitFileReader {
 // gives its leading number part, or 0. An item of any length is read as it
 // streams past, never held whole.
 float readNumberItem(CircuitFileReader& file);
+// The same, noting in `notice` whether the item was wholly a number and its
+// first bytes (the notice's slot is left to the caller).
+float readNumberItem(CircuitFileReader& file, std::optional<ItemNotice>& notice);
 
 // Writes slots 1 to 15 of the parameters to the named file, replacing what
 // was there. A failure throws RuntimeError with the message of its kind and
@@ -89,7 +108,7 @@ void writeCircuitFile(FileSystem& files, const std::string& name, const Paramete
 std::unique_ptr<InputFile> openCircuitFile(FileSystem& files, const std::string& name);
 // Reads fifteen numbers from the file into slots 1 to 15 of a copy of the
 // parameters and returns it; slot 0 is kept. Failures throw RuntimeError as
-// readNumberItem does.
-ParameterArray readCircuitFile(InputFile& file, ParameterArray parameters);
+// readNumberItem does. With `notices`, fills them in as well.
+ParameterArray readCircuitFile(InputFile& file, ParameterArray parameters, ReadNotices* notices = nullptr);
 
 }  // namespace sarvelina

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "present/keyboard.h"
 #include "present/stops.h"
 #include "present/terminal.h"

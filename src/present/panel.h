@@ -2,7 +2,7 @@
 // screen put their lines on.
 #pragma once
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "present/canvas.h"
-#include "present/frame_cache.h"
+#include "device/canvas.h"
+#include "device/frame_cache.h"
 
 namespace sarvelina {
 

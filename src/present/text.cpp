@@ -9,7 +9,7 @@
 
 #include "errors/runtime_error.h"
 #include "numbers/format_number.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

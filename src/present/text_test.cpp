@@ -9,8 +9,8 @@
 
 #include "errors/runtime_error.h"
 #include "numbers/format_number.h"
-#include "present/canvas.h"
-#include "present/font.h"
+#include "device/canvas.h"
+#include "device/font.h"
 
 namespace sarvelina {
 namespace {

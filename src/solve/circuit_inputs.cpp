@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "entry/circuit_file.h"
+#include "solve/solution.h"
 #include "errors/runtime_error.h"
 #include "numbers/number_text.h"
 
@@ -48,17 +49,48 @@ CircuitValues defaultCircuit() {
   return values;
 }
 
-CircuitValues readCircuitFile(FileSystem& files, const std::string& path) {
+namespace {
+
+// The file's slots by the names the user knows them by.
+std::string slotName(int slot) {
+  constexpr std::array<std::string_view, 12> kSlotNames = {
+      "", "R1", "R2", "RC", "RE", "RL", "VCC", "VS", "VBE", "HFE", "C1", "C2"};
+  if (slot > 0 && static_cast<std::size_t>(slot) < kSlotNames.size()) return std::string(kSlotNames[static_cast<std::size_t>(slot)]);
+  return "item " + std::to_string(slot);
+}
+
+std::vector<std::string> noticeTexts(const ReadNotices& notices, const std::string& path, bool english) {
+  std::vector<std::string> texts;
+  for (const ItemNotice& item : notices.notNumbers) {
+    const std::string shown = "'" + item.start + (item.cut ? "…" : "") + "'";
+    const std::string value = shortText(item.value);
+    texts.push_back(path + ": " + slotName(item.slot) + ": " + shown +
+                    (english ? " is not a number; the program reads it as " : " no es un número; el programa lo lee como ") +
+                    value);
+  }
+  if (notices.moreItems) {
+    texts.push_back(path + (english ? ": more than fifteen items; the program reads the first fifteen"
+                                    : ": más de quince elementos; el programa lee los quince primeros"));
+  }
+  return texts;
+}
+
+}  // namespace
+
+CircuitValues readCircuitFile(FileSystem& files, const std::string& path, std::vector<std::string>* warnings,
+                              bool english) {
   CircuitValues values = defaultCircuit();
   ParameterArray parameters{};
   valuesToParameters(values, parameters);
+  ReadNotices notices;
   try {
     const std::unique_ptr<InputFile> file = openCircuitFile(files, path);
-    parameters = sarvelina::readCircuitFile(*file, parameters);
+    parameters = sarvelina::readCircuitFile(*file, parameters, &notices);
   } catch (const RuntimeError& error) {
     throw InputError(path + ": " + error.message());
   }
   parametersToValues(parameters, values);
+  if (warnings != nullptr) *warnings = noticeTexts(notices, path, english);
   return values;
 }
 
@@ -81,6 +113,11 @@ void applySetting(CircuitValues& values, std::string_view setting) {
   if (input == nullptr) {
     throw InputError("--set " + std::string(setting) + ": no value is named \"" + std::string(name) +
                      "\" (the names are " + inputNames() + ")");
+  }
+  // A prompt takes an empty line as 0; on a command line it is far likelier
+  // a value that a script failed to fill in.
+  if (setting.substr(equals + 1).find_first_not_of(" \t") == std::string_view::npos) {
+    throw InputError("--set " + std::string(setting) + ": no number after \"=\"");
   }
   values.*(input->field) = readInputNumber("--set " + std::string(setting), setting.substr(equals + 1));
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "circuit/circuit_model.h"
 #include "platform/files.h"
@@ -34,8 +35,12 @@ class InputError : public std::runtime_error {
 // The defaults of the program.
 CircuitValues defaultCircuit();
 // The fifteen numbers of a circuit file, read as the file menu loads them;
-// throws InputError with the message the program would stop with.
-CircuitValues readCircuitFile(FileSystem& files, const std::string& path);
+// throws InputError with the message the program would stop with. With
+// `warnings`, adds what the program reads silently: an item that is not a
+// number ("R1: 'abc' no es un número; el programa lo lee como 0"), and
+// items past the fifteenth; in Spanish, or in English with `english`.
+CircuitValues readCircuitFile(FileSystem& files, const std::string& path, std::vector<std::string>* warnings = nullptr,
+                              bool english = false);
 // A number by the grammar of the prompts, with their refusal messages.
 float readInputNumber(std::string_view what, std::string_view text);
 // "NAME=NUMBER" applied to the values.

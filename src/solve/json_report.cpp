@@ -1,16 +1,23 @@
-// JSON: every figure is {"value": NUMBER, "text": "..."}, the number the
-// shortest that reads back to the same Single, the text as the page prints
-// it. A sweep's rows are written into the "rows" array one by one.
-#include <array>
-#include <charconv>
+// JSON, laid out in docs/solve-schema.json: every figure is {"value":
+// NUMBER, "text": "...", "unit": "..."}, the number the shortest that reads
+// back to the same Single (or double, for the lesson's figures), the text
+// as the page prints it; a figure that cannot be had has a null value and
+// says why. A sweep's rows are written into the "rows" array one by one,
+// and a failure ends the document with an "error" member.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "solve/lesson_steps.h"
 #include "solve/report.h"
+#include "solve/shortest_number.h"
 
 namespace sarvelina::solve {
 
 namespace {
+
+// The layout's version: 2 added the lesson, units and the sweep object.
+constexpr int kSchema = 2;
 
 std::string jsonString(std::string_view text) {
   std::string out = "\"";
@@ -29,99 +36,188 @@ std::string jsonString(std::string_view text) {
   return out + "\"";
 }
 
-// The shortest digits that read back to the same Single (a JSON reader
-// reads a double; rounded to a Single it is the value again).
-struct JsonNumber {
-  std::array<char, 32> digits{};
-  std::size_t length = 0;
-  operator std::string_view() const { return {digits.data(), length}; }  // NOLINT(google-explicit-constructor)
-};
-
-JsonNumber jsonNumber(float value) {
-  JsonNumber number;
-  const auto result = std::to_chars(number.digits.data(), number.digits.data() + number.digits.size(), value);
-  number.length = static_cast<std::size_t>(result.ptr - number.digits.data());
-  return number;
+// The shortest digits that read back to the same number (a JSON reader
+// reads a double; rounded to a Single it is the page's value again).
+template <typename Number>
+std::string jsonNumber(Number value) {
+  return shortestNumber(value);
 }
 
-std::string figureFields(float value) {
-  return "\"value\":" + std::string(std::string_view(jsonNumber(value))) + ",\"text\":" + jsonString(pageText(value));
+std::string figure(float value, std::string_view unit) {
+  return "{\"value\":" + jsonNumber(value) + ",\"text\":" + jsonString(pageText(value)) +
+         ",\"unit\":" + jsonString(unit) + "}";
 }
 
-std::string figure(float value) { return "{" + figureFields(value) + "}"; }
-
-std::string swingObject(const std::optional<Swing>& swing) {
-  if (!swing) return "null";
-  return "{" + figureFields(swing->value) + ",\"limit\":" + jsonString(limitName(swing->limit)) + "}";
+// A new figure: its text is the page's for the Single it rounds to, and a
+// value beyond the Single range is left undefined rather than "INF".
+std::string figure(const Figure& f, std::string_view unit, std::string_view extra = {}) {
+  const bool fits = f.defined && std::isfinite(static_cast<float>(f.value));
+  std::string out = "{\"value\":";
+  if (fits) {
+    out += jsonNumber(f.value) + ",\"text\":" + jsonString(lessonText(f.value));
+  } else {
+    out += "null,\"text\":null";
+  }
+  out += ",\"unit\":" + jsonString(unit);
+  if (!fits) out += ",\"undefined\":" + jsonString(f.defined ? "Overflow" : f.undefinedBecause);
+  return out + std::string(extra) + "}";
 }
 
-std::string regionObject(Region region) {
-  return "{\"name\":" + jsonString(regionName(region)) + ",\"threshold\":" + figure(kSaturationVoltage) + "}";
-}
+std::string_view boolean(bool value) { return value ? "true" : "false"; }
 
 class JsonReport : public Report {
  public:
   explicit JsonReport(OutputSink& out) : out_(out) {}
 
-  void solution(const Solution& s) override {
-    body(s);
+  void solution(const Stage& stage) override {
+    out_ << "{\"schema\":" << std::to_string(kSchema) << ",\n\"options\":" << options(stage.lesson.options) << ",\n";
+    values(stage.page.values);
+    out_ << ",\n\"steps\":[";
+    bool first = true;
+    for (const DerivationStep& step : derivation(stage.page)) {
+      out_ << (first ? "\n" : ",\n") << "{\"name\":" << jsonString(step.name)
+           << ",\"formula\":" << jsonString(step.formula) << ",\"substituted\":" << jsonString(step.substituted) << ","
+           << figureFields(step.value, step.unit) << "}";
+      first = false;
+    }
+    out_ << "],\n";
+    figures(stage, true);
     out_ << "}\n";
   }
 
-  void sweepStart(const SweepSpec&, const Solution& first) override {
-    body(first);
+  void sweepStart(const SweepSpec& sweep, const CircuitValues& circuit, const LessonOptions& lesson) override {
+    out_ << "{\"schema\":" << std::to_string(kSchema) << ",\n\"sweep\":{\"name\":" << jsonString(sweep.input->name)
+         << ",\"unit\":" << jsonString(sweep.input->unit) << ",\"from\":" << figure(sweep.from, sweep.input->unit)
+         << ",\"to\":" << figure(sweep.to, sweep.input->unit) << ",\"count\":" << std::to_string(sweep.steps)
+         << ",\"scale\":" << (sweep.geometric ? "\"geometric\"" : "\"linear\"") << "},\n\"options\":" << options(lesson)
+         << ",\n";
+    values(circuit);
     out_ << ",\n\"rows\":[";
   }
 
   // Written straight into the output: a sweep can have millions of rows.
-  void sweepRow(const SweepSpec& sweep, const Solution& s) override {
-    const OperatingPoint& p = s.point;
-    out_ << (firstRow_ ? "\n{\"" : ",\n{\"") << sweep.input->name << "\":";
+  void sweepRow(const SweepSpec& sweep, std::uint64_t index, const Stage& stage) override {
+    out_ << (firstRow_ ? "\n{\"index\":" : ",\n{\"index\":") << std::to_string(index)
+         << ",\"swept\":" << figure(stage.page.values.*(sweep.input->field), sweep.input->unit) << ",";
     firstRow_ = false;
-    writeFigure(s.values.*(sweep.input->field));
-    out_ << ",\"ICQ\":";
-    writeFigure(p.ICQ);
-    out_ << ",\"VCEQ\":";
-    writeFigure(p.VCEQ);
-    out_ << ",\"vce\":";
-    writeFigure(p.vce);
-    out_ << ",\"ic\":";
-    writeFigure(p.ic);
-    out_ << ",\"region\":\"" << regionName(s.region) << "\",\"swing\":";
-    if (s.swing) {
-      out_ << "{\"value\":" << jsonNumber(s.swing->value) << ",\"text\":\"" << pageText(s.swing->value)
-           << "\",\"limit\":\"" << limitName(s.swing->limit) << "\"}}";
-    } else {
-      out_ << "null}";
-    }
+    figures(stage, false);
+    out_ << "}";
   }
 
   void sweepEnd() override { out_ << "\n]}\n"; }
 
- private:
-  // Everything but the closing brace.
-  void body(const Solution& s) {
-    out_ << "{\"values\":{";
-    bool first = true;
-    for (const CircuitInput& input : circuitInputs()) {
-      out_ << (first ? "\n" : ",\n") << jsonString(input.name) << ":" << figure(s.values.*(input.field));
-      first = false;
+  void failure(const StepFailure& failure, const std::optional<FailedRow>& row) override {
+    if (!row) {
+      out_ << "{\"schema\":" << std::to_string(kSchema) << ",\n";
+    } else {
+      out_ << "\n],\n";
     }
-    out_ << "},\n\"steps\":[";
-    first = true;
-    for (const DerivationStep& step : derivation(s)) {
-      out_ << (first ? "\n" : ",\n") << "{\"name\":" << jsonString(step.name)
-           << ",\"formula\":" << jsonString(step.formula) << ",\"substituted\":" << jsonString(step.substituted)
-           << "," << figureFields(step.value) << "}";
-      first = false;
-    }
-    out_ << "],\n\"region\":" << regionObject(s.region) << ",\n\"swing\":" << swingObject(s.swing);
+    out_ << "\"error\":{\"step\":" << jsonString(failure.step()) << ",\"message\":" << jsonString(failure.message());
+    if (row) out_ << ",\"row\":" << std::to_string(row->index) << ",\"value\":" << jsonNumber(row->value);
+    out_ << "}}\n";
   }
 
-  // A figure's text is digits, a point, a sign, a blank or an E: nothing
-  // that JSON escapes.
-  void writeFigure(float value) {
-    out_ << "{\"value\":" << jsonNumber(value) << ",\"text\":\"" << pageText(value) << "\"}";
+ private:
+  static std::string figureFields(float value, std::string_view unit) {
+    const std::string whole = figure(value, unit);
+    return whole.substr(1, whole.size() - 2);
+  }
+
+  static std::string options(const LessonOptions& o) {
+    return "{\"vt\":" + figure(Figure::of(o.vtMillivolts), "mV") + ",\"rs\":" + figure(Figure::of(o.rs), "Ohms") +
+           ",\"ce\":" + (o.ceMicrofarads ? figure(Figure::of(*o.ceMicrofarads), "uf") : std::string("null")) +
+           ",\"beta_min\":" + (o.betaMin ? figure(Figure::of(*o.betaMin), "") : std::string("null")) +
+           ",\"beta_max\":" + (o.betaMax ? figure(Figure::of(*o.betaMax), "") : std::string("null")) +
+           ",\"no_load\":" + std::string(boolean(o.noLoad)) + "}";
+  }
+
+  void values(const CircuitValues& circuit) {
+    out_ << "\"values\":{";
+    bool first = true;
+    for (const CircuitInput& input : circuitInputs()) {
+      out_ << (first ? "\n" : ",\n") << jsonString(input.name) << ":" << figure(circuit.*(input.field), input.unit);
+      first = false;
+    }
+    out_ << "}";
+  }
+
+  // The page's figures, the region and swing, and the lesson's: the same
+  // members for one circuit and for every row of a sweep. With `formulas`
+  // the lesson's figures carry their formula and numbers too.
+  void figures(const Stage& stage, bool formulas) {
+    const Solution& s = stage.page;
+    const Lesson& l = stage.lesson;
+    out_ << "\"page\":{";
+    bool first = true;
+    for (const DerivationStep& step : derivation(s)) {
+      out_ << (first ? "" : ",") << jsonString(step.name) << ":" << figure(step.value, step.unit);
+      first = false;
+    }
+    out_ << "},\n\"physical\":{\"holds\":" << boolean(l.physical()) << ",\"problems\":[";
+    for (std::size_t i = 0; i < l.nonPhysical.size(); ++i) out_ << (i ? "," : "") << jsonString(l.nonPhysical[i]);
+    out_ << "]},\n\"region\":";
+    if (l.physical()) {
+      out_ << "{\"name\":" << jsonString(regionName(s.region)) << ",\"threshold\":" << figure(kSaturationVoltage, "V")
+           << ",\"page_figures_hold\":" << boolean(l.bias.pageFiguresHold) << "}";
+    } else {
+      out_ << "null";
+    }
+    out_ << ",\n\"swing\":";
+    if (s.swing && l.physical()) {
+      out_ << "{" << figureFields(s.swing->value, "V") << ",\"limit\":" << jsonString(limitName(s.swing->limit))
+           << ",\"saturation_side\":" << figure(s.swing->headroom, "V")
+           << ",\"cutoff_side\":" << figure(s.swing->tail, "V") << "}";
+    } else {
+      out_ << "null";
+    }
+    lessonMembers(stage, formulas);
+  }
+
+  void lessonMembers(const Stage& stage, bool formulas) {
+    const Lesson& l = stage.lesson;
+    std::string_view group;
+    for (const LessonFigure& f : lessonFigures(l)) {
+      if (f.group != group) {
+        out_ << (group.empty() ? "" : "}") << ",\n" << jsonString(f.group) << ":{";
+        group = f.group;
+        groupExtras(l, group);
+      } else {
+        out_ << ",";
+      }
+      out_ << jsonString(f.key) << ":" << figure(f.value, f.unit, formulas ? formulaOf(stage, f) : std::string());
+    }
+    out_ << "}";
+  }
+
+  // The few members of a group that are not figures, first in the group.
+  void groupExtras(const Lesson& l, std::string_view group) {
+    const auto clipping = [&](const Clipping& c) {
+      out_ << "\"clips\":" << (c.output ? std::string(boolean(c.clips)) : "null")
+           << ",\"first_side\":" << (c.output ? jsonString(clipSideName(c.first)) : "null") << ",";
+    };
+    if (group == "bypassed") clipping(l.clipping);
+    if (group == "unbypassed") clipping(l.clippingUnbypassed);
+    if (group == "beta") {
+      const auto region = [&](const BetaPoint& p) { return p.ICQ ? jsonString(regionName(p.region)) : "null"; };
+      out_ << "\"stiff\":" << (l.beta ? std::string(boolean(l.beta->stiff)) : "null")
+           << ",\"region_min\":" << (l.beta ? region(l.beta->min) : "null")
+           << ",\"region_nominal\":" << (l.beta ? region(l.beta->nominal) : "null")
+           << ",\"region_max\":" << (l.beta ? region(l.beta->max) : "null") << ",";
+    }
+  }
+
+  // ,"formula":...,"substituted":... of the figure's step, where it has one.
+  static std::string formulaOf(const Stage& stage, const LessonFigure& f) {
+    for (const LessonGroupName& g : lessonGroups()) {
+      if (g.key != f.group) continue;
+      for (const LessonStep& step : lessonSteps(stage, g.group)) {
+        if (step.key != f.key) continue;
+        std::string out = ",\"formula\":" + jsonString(step.formula);
+        if (step.value) out += ",\"substituted\":" + jsonString(step.substituted);
+        return out;
+      }
+    }
+    return {};
   }
 
   OutputSink& out_;

@@ -98,11 +98,12 @@ std::string substitute(std::string_view expression, const Solution& solution) {
 
 }  // namespace
 
-Solution solveCircuit(const CircuitValues& values) {
+Solution solveCircuit(const CircuitValues& values, bool noLoad) {
   Solution s;
   s.values = values;
+  s.noLoad = noLoad;
   try {
-    s.point = computeOperatingPoint(s.values);
+    s.point = computeOperatingPoint(s.values, noLoad);
     computeStaticLine(s.values, s.point);
     const Extended ICQ = s.point.ICQ, HFE = s.values.HFE;
     // This program's own steps keep the screens' arithmetic too.
@@ -131,7 +132,9 @@ std::vector<DerivationStep> derivation(const Solution& solution) {
   std::vector<DerivationStep> steps;
   steps.reserve(kFormulas.size());
   for (const Formula& f : kFormulas) {
-    steps.push_back({f.name, f.expression, substitute(f.expression, solution), symbolValue(solution, f.name), f.unit});
+    // With no load there is nothing in parallel with RC.
+    const std::string_view expression = solution.noLoad && f.name == "rd" ? std::string_view("RC") : f.expression;
+    steps.push_back({f.name, expression, substitute(expression, solution), symbolValue(solution, f.name), f.unit});
   }
   return steps;
 }

@@ -30,6 +30,7 @@ struct Swing {
 
 struct Solution {
   CircuitValues values;  // as computed with: VBE is 0.7
+  bool noLoad = false;   // RL absent: rd is RC, whatever RL holds
   OperatingPoint point;  // every field, ICSAT included
   float IB = 0;          // ICQ ÷ HFE
   Region region = Region::Active;
@@ -51,7 +52,8 @@ class StepFailure : public std::runtime_error {
 };
 
 // Throws StepFailure at the first step that fails, in the order of the steps.
-Solution solveCircuit(const CircuitValues& values);
+// With no load the rd step is rd = RC and RL takes no part.
+Solution solveCircuit(const CircuitValues& values, bool noLoad = false);
 
 // One line of the derivation: the formula, the same with the numbers put
 // in, and the result as stored.

@@ -99,17 +99,19 @@ TEST(Sweep, ValuesFromFromToToBothIncluded) {
   // A third of the way, in double, rounded once to a Single.
   const SweepSpec thirds = parseSweep("VCC=0:1:4");
   EXPECT_EQ(sweepValue(thirds, 1), static_cast<float>(1.0 / 3.0));
-  EXPECT_EQ(sweepValue(parseSweep("HFE=7:9:1"), 0), 7.0f);
+  EXPECT_EQ(sweepValue(parseSweep("HFE=7:7:1"), 0), 7.0f);
+  EXPECT_EQ(parseSweep("R1=1:2:10000000").steps, 10'000'000u);
   EXPECT_EQ(sweepValue(parseSweep("HFE=9:7:3"), 1), 8.0f);  // downwards too
 }
 
 TEST(Sweep, BadSpecificationsSayWhy) {
   // clang-format off
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"R2", "NAME=FROM:TO:STEPS"},          {"VBE=1:2:3", "no value is named"},
-      {"R2=1:2", "NAME=FROM:TO:STEPS"},      {"R2=1:2:3:4:5", "NAME=FROM:TO:STEPS"},
-      {"R2=1:2:x", "STEPS"},                 {"R2=1:2:0", "STEPS"},
-      {"R2=1:2:-3", "STEPS"},                {"R2=a:2:3", "Redo from start"},
+      {"R2", "NAME=FROM:TO:COUNT"},          {"VBE=1:2:3", "no value is named"},
+      {"R2=1:2", "NAME=FROM:TO:COUNT"},      {"R2=1:2:3:4:5", "NAME=FROM:TO:COUNT"},
+      {"R2=1:2:x", "COUNT"},                 {"R2=1:2:0", "COUNT"},
+      {"R2=1:2:-3", "COUNT"},                {"R2=a:2:3", "Redo from start"},
+      {"R2=1:2:1", "FROM = TO"},             {"R2=1:2:10000001", "at most 10000000"},
       {"R2=1:1E40:3", "Overflow"},           {"R2=1:2:3:lin", "only be \"log\""},
       {"R2=0:2:3:log", "same sign"},         {"R2=-1:2:3:log", "same sign"},
   };
@@ -128,11 +130,10 @@ TEST(Inputs, SettingsReadNumbersAsThePromptsDo) {
   CircuitValues values = defaultCircuit();
   applySetting(values, "R1= 4 7 000 ");
   applySetting(values, "VS=&H10");
-  applySetting(values, "C1=");
   EXPECT_EQ(values.R1, 47000.0f);
   EXPECT_EQ(values.VS, 16.0f);
-  EXPECT_EQ(values.C1, 0.0f);
-  for (const char* bad : {"R1", "r1=5", "R1=5,6", "R1=1E39", "R1=1.5%", "VBE=0.6"}) {
+  // A prompt reads an empty line as 0; a command line refuses it.
+  for (const char* bad : {"R1", "r1=5", "R1=5,6", "R1=1E39", "R1=1.5%", "VBE=0.6", "C1=", "C1=  "}) {
     EXPECT_THROW(applySetting(values, bad), InputError) << bad;
   }
   EXPECT_EQ(values.R1, 47000.0f);

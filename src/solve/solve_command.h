@@ -3,23 +3,29 @@
 // the picture could not be written.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
+#include "solve/picture_file.h"
 
 namespace sarvelina::solve {
 
 // What the command reaches outside itself, given by its main: the disk the
-// circuit file is read from, the encoder of the picture's page, and the
-// writer of every file the command makes (which throws std::exception,
-// naming the file, when it cannot write).
+// circuit file is read from, the encoder of the page-style picture's page,
+// the writer of every file the command makes (which throws std::exception,
+// naming the file, when it cannot write), and the renderers of PNG and PDF
+// pictures.
 struct SolveServices {
   FileSystem& files;
   std::function<std::string(const Canvas& page)> encodePicture;
-  std::function<void(std::string_view bytes, const std::string& path)> writeFile;
+  FileWriter writeFile;
+  SceneRenderers renderers;
+  std::array<std::uint32_t, 16> pagePalette{};  // 0xRRGGBB of the page's colours, for the worksheet's circuit
 };
 
 int solveMain(int argc, char** argv, const SolveServices& services);

@@ -38,8 +38,8 @@ constexpr std::string_view kScale = "escala: 1 V por divisi\xA2n horizontal, .4 
 }  // namespace
 
 SweepPlot::SweepPlot(FileSystem& files)
-    : platform_{unseen_, unseen_, unseen_, unseen_, files},
-      app_(std::make_unique<Application>(platform_)),
+    : unseen_(files),
+      app_(std::make_unique<Application>(unseen_.platform())),
       trail_(std::make_unique<Canvas>()) {
   CircuitValues unused;
   applyDefaults(unused, app_->scales);

@@ -14,6 +14,7 @@
 #include "application/application.h"
 #include "platform/platform.h"
 #include "solve/solution.h"
+#include "solve/unseen_platform.h"
 
 namespace sarvelina::solve {
 
@@ -28,21 +29,8 @@ class SweepPlot {
 
  private:
   // The page is an application's, drawn by the screens' own drawing steps
-  // and never shown: nothing waits, types or prints.
-  class Unseen : public Display, public Keyboard, public Console, public Clock {
-   public:
-    void present(const Canvas&) override {}
-    void giveBack(const Canvas&) override {}
-    KeyEvent take() override { return {}; }
-    void discardWaiting() override {}
-    void idle() override {}
-    void write(std::string_view) override {}
-    void beep() override {}
-    void pause(int) override {}
-  };
-
-  Unseen unseen_;
-  Platform platform_;
+  // and never shown.
+  UnseenPlatform unseen_;
   std::unique_ptr<Application> app_;
   std::unique_ptr<Canvas> trail_;  // the trail alone, laid over the lines at the end
   std::optional<Point> first_;

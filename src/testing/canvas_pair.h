@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/reference_canvas.h"
 
 namespace sarvelina::expected {

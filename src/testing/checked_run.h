@@ -12,7 +12,7 @@
 #include "application/application.h"
 #include "entry/circuit_file.h"
 #include "platform/files.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "program/run_program.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_platform.h"

@@ -4,6 +4,7 @@
 // as they do not hold back the superuser.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,6 +78,28 @@ class ScratchDirectoryTest : public ::testing::Test {
   void handToOrdinaryUser(const std::vector<std::string>& names) const {
     if (!runningAsSuperuser()) return;
     for (const std::string& name : names) ASSERT_EQ(::chown(path(name).c_str(), kNobody, kNobody), 0) << name;
+  }
+
+  // A memory device such as /dev/null or /dev/full ("null" or "full") under
+  // `name` in the scratch folder: where the test is the superuser, a device
+  // made there, so that a writer that went wrong could not replace the
+  // system's own; else a link to the system's.
+  std::string memoryDevice(const std::string& device, const std::string& name) const {
+    const std::string system = "/dev/" + device;
+    const std::string made = path(name);
+    struct stat status {};
+    if (runningAsSuperuser() && ::stat(system.c_str(), &status) == 0 &&
+        ::mknod(made.c_str(), S_IFCHR | 0666, status.st_rdev) == 0) {
+      // A folder on a file system mounted without devices cannot open it.
+      const int fd = ::open(made.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        ::close(fd);
+        return made;
+      }
+      ::unlink(made.c_str());
+    }
+    fs::create_symlink(system, made);
+    return made;
   }
 
   static void writeRaw(const std::string& file, std::string_view bytes) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "present/text.h"
 
 namespace sarvelina::expected {

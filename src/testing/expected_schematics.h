@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "application/startup.h"
-#include "present/canvas.h"
-#include "present/font.h"
+#include "device/canvas.h"
+#include "device/font.h"
 #include "testing/reference_circle.h"
 
 namespace sarvelina::expected {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "present/font.h"
+#include "device/font.h"
 #include "testing/reference_circle.h"
 
 namespace sarvelina::expected {

@@ -7,7 +7,7 @@
 
 #include "application/application.h"
 #include "application/startup.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/test_platform.h"
 
 namespace sarvelina {

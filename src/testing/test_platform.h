@@ -12,8 +12,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
-#include "present/font.h"
+#include "device/canvas.h"
+#include "device/font.h"
 
 namespace sarvelina {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "present/terminal.h"
 #include "present/text.h"
 #include "testing/test_platform.h"

@@ -23,7 +23,7 @@
 
 #include "backends/headless/snapshot.h"
 #include "backends/shared/page_view.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace {
 

@@ -4,24 +4,29 @@
 // key the canvas's pixels must equal the runner's snapshot exactly, and the
 // page's text in its live region the runner's {text} of the same moment.
 //
-// Usage: node browser_test.mjs --site DIR --offline FILE --runner PATH
+// Usage: node browser_test.mjs --modules DIR --site DIR --offline FILE --runner PATH
+// (--modules: the folder whose node_modules holds the packages)
 // Prints the load time, the idle processor use and a closing count line.
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, accessSync, constants } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import { PNG } from 'pngjs';
 import { serveFolder } from '../../tools/web/serve.mjs';
+import { testPackages } from './packages.mjs';
+import { CHROMIUM_ARGS, Checks, canvasPicture as pictureOf, differences, findChromium, runnerPictures as snapshots,
+         settled, stateOf } from './harness.mjs';
 
 const { values: options } = parseArgs({
-  options: { site: { type: 'string' }, offline: { type: 'string' }, runner: { type: 'string' } },
+  options: { modules: { type: 'string' }, site: { type: 'string' }, offline: { type: 'string' },
+             runner: { type: 'string' } },
 });
-for (const name of ['site', 'offline', 'runner']) {
+for (const name of ['modules', 'site', 'offline', 'runner']) {
   if (!options[name]) throw new Error(`--${name} is missing`);
 }
+const { chromium, PNG } = testPackages(options.modules);
+// The page follows the browser's language; the student here reads Spanish.
+const SPANISH = { locale: 'es-ES' };
 
 // ---- The tour ----------------------------------------------------------
 // Each session is one run of the program, its keys written as in the runner's
@@ -88,88 +93,19 @@ const runnerItem = step => (step.startsWith('click:') ? '{Ctrl+Break}' : step);
 const work = mkdtempSync(join(tmpdir(), 'sarvelina-browser-'));
 let keep = false;
 
-// The runner's snapshots of one session: before[i] is the page once the
-// program waits before step i, and after the last step the page it ends on.
-function runnerPictures(name, steps) {
-  const out = join(work, name);
-  spawnSync('mkdir', ['-p', out]);
-  let script = '{snap s0}{text s0}';
-  steps.forEach((step, i) => { script += `${runnerItem(step)}{snap s${i + 1}}{text s${i + 1}}`; });
-  const run = spawnSync(resolve(options.runner), ['--out', out, '-'], { input: script, cwd: work });
-  if (run.error) throw run.error;
-  if (run.status !== 0 && run.status !== 3) {
-    throw new Error(`the runner failed on ${name} (${run.status}): ${run.stderr}`);
-  }
-  const picture = file => (existsSync(join(out, file)) ? PNG.sync.read(readFileSync(join(out, file))) : null);
-  return {
-    ended: run.status === 0,
-    at: i => picture(`s${i}.png`),
-    textAt: i => (existsSync(join(out, `s${i}.txt`)) ? readFileSync(join(out, `s${i}.txt`), 'utf8') : null),
-    end: () => picture('end.png'),
-  };
-}
+// The runner's snapshots of one session, each key behind a snapshot.
+const runnerPictures = (name, steps) => snapshots(PNG, options.runner, work, name, steps.map(runnerItem));
 
 // ---- The browser's side --------------------------------------------------
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const path = join(folder, name);
-      try {
-        accessSync(path, constants.X_OK);
-        return path;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error('chromium was not found on PATH (or set CHROMIUM)');
-}
+const canvasPicture = page => pictureOf(PNG, page);
 
-// Without these, Chromium keeps trying to reach the network on its own.
-const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                       '--disable-component-update', '--disable-sync'];
-
-const settled = page => page.waitForFunction(() => {
-  const state = document.getElementById('page').dataset.state;
-  return state === 'waiting' || state === 'ended';
-}, null, { timeout: 20000 });
-const stateOf = page => page.evaluate(() => document.getElementById('page').dataset.state);
-
-async function canvasPicture(page) {
-  const url = await page.evaluate(() => document.getElementById('page').toDataURL('image/png'));
-  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-}
-
-function differences(shown, expected) {
-  if (shown.width !== expected.width || shown.height !== expected.height) {
-    return `the canvas is ${shown.width} x ${shown.height}, the snapshot ${expected.width} x ${expected.height}`;
-  }
-  let count = 0;
-  let first = -1;
-  for (let i = 0; i < shown.data.length; i += 4) {
-    if (shown.data.readUInt32BE(i) !== expected.data.readUInt32BE(i)) {
-      if (first < 0) first = i / 4;
-      count += 1;
-    }
-  }
-  if (count === 0) return null;
-  return `${count} pixels differ, the first at (${first % shown.width}, ${Math.floor(first / shown.width)})`;
-}
-
-let checks = 0;
-let failures = 0;
+const checks = new Checks();
 function check(ok, what) {
-  checks += 1;
-  if (!ok) {
-    failures += 1;
-    keep = true;
-    console.log(`FAIL: ${what}`);
-  }
-  return ok;
+  if (!ok) keep = true;
+  return checks.check(ok, what);
 }
 
-// The live region carries the page's text as the runner reads it.
+// The page's text, which describes the canvas, is the runner's.
 async function compareText(page, expected, what) {
   const shown = await page.textContent('#page-text');
   return check(shown === expected, `${what}: the page's text is\n${shown}\nnot\n${expected}`);
@@ -235,7 +171,7 @@ async function downloadBytes(page, selector) {
 
 // The whole tour on one page, at its address.
 async function tourAt(browser, url, label) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 720 } });
+  const context = await browser.newContext({ ...SPANISH, acceptDownloads: true, viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
@@ -285,7 +221,7 @@ async function tourAt(browser, url, label) {
 
 // F12's picture, the page's own size and shortcuts, and the idle processor use.
 async function pageChecks(browser, url) {
-  const context = await browser.newContext({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
+  const context = await browser.newContext({ ...SPANISH, acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
   const page = await context.newPage();
   await page.goto(url);
   await settled(page);
@@ -377,7 +313,7 @@ async function pageChecks(browser, url) {
 // A browser that refuses storage: the program still runs, and the page says
 // that saves last only for the tab.
 async function refusedStorage(browser, url) {
-  const context = await browser.newContext();
+  const context = await browser.newContext(SPANISH);
   await context.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
   });
@@ -396,7 +332,7 @@ async function refusedStorage(browser, url) {
 
 // Time from navigation start to the first "waiting" of a drawn page, cold, in a fresh context.
 async function loadTime(browser, url) {
-  const context = await browser.newContext();
+  const context = await browser.newContext(SPANISH);
   await context.addInitScript(() => {
     new MutationObserver((records, observer) => {
       if (document.getElementById('page')?.dataset.state === 'waiting') {
@@ -432,5 +368,5 @@ try {
   if (keep) console.log(`pictures are kept in ${work}`);
   else rmSync(work, { recursive: true, force: true });
 }
-console.log(`${checks - failures} passed, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(checks.summary());
+process.exit(checks.failures === 0 ? 0 : 1);

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the browser program with Emscripten and prints what the page loads,
-# each file by its gzip -9 size. Usage: tools/web/build.sh BUILD_DIR [JOBS]
+# Builds the browser program with Emscripten and prints what the page loads
+# on a first visit, each file by its gzip -9 size, the app's icons apart
+# (a browser fetches them only to install the page).
+# Usage: tools/web/build.sh BUILD_DIR [JOBS]
 set -eu
 build=${1:?usage: build.sh BUILD_DIR [JOBS]}
 jobs=${2:-4}
@@ -17,10 +19,15 @@ if ! log=$(emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE
 fi
 cmake --build "$build" -j "$jobs" --target sarvelina-web
 total=0
+icons=0
 for file in "$build"/site/*; do
   size=$(gzip -9 -n <"$file" | wc -c)
-  total=$((total + size))
+  case "$file" in
+    */icon-*.png) icons=$((icons + size)) ;;
+    *) total=$((total + size)) ;;
+  esac
   printf '%-40s %8d bytes, %7d gzipped\n' "$file" "$(wc -c <"$file")" "$size"
 done
 printf '%-40s %26d gzipped\n' "the page loads in all" "$total"
+printf '%-40s %26d gzipped\n' "and the app's icons" "$icons"
 echo "offline page: $build/sarvelina-offline.html ($(wc -c <"$build/sarvelina-offline.html") bytes)"

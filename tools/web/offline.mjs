@@ -14,12 +14,20 @@ const script = readFileSync(join(site, 'sarvelina.js'), 'utf8');
 const wasm = readFileSync(join(site, 'sarvelina.wasm')).toString('base64');
 const tag = '<script src="sarvelina.js"></script>';
 if (!page.includes(tag)) throw new Error(`${site}/index.html does not load sarvelina.js`);
+if (!page.includes('<script id="early-wasm">')) throw new Error(`${site}/index.html does not fetch its wasm early`);
 
 // Inside a <script> element only "</script" can end it early.
 const inline = text => text.replace(/<\/(script)/gi, '<\\/$1');
 const loader = `var Module = { wasmBinary: Uint8Array.from(atob("${wasm}"), c => c.charCodeAt(0)) };`;
+// The analysis panel comes inside too; the page starts it as it would load it.
+const panelStyle = readFileSync(join(site, 'analysis.css'), 'utf8').replace(/<\/(style)/gi, '<\\/$1');
+const panelScript = readFileSync(join(site, 'analysis.js'), 'utf8');
+// A page from the disk is no installable app: no manifest (its script
+// offers the service worker only where it is served).
 const offline = page
-  .replace(/<link rel="preload" href="sarvelina\.wasm"[^>]*>\n?/, '')
-  .replace(tag, () => `<script>${loader}</script>\n<script>${inline(script)}</script>`);
+  .replace(/<script id="early-wasm">[\s\S]*?<\/script>\n?/, '')
+  .replace(/<link rel="manifest"[^>]*>\n?/, '')
+  .replace(tag, () => `<script>${loader}</script>\n<script>${inline(script)}</script>\n` +
+                      `<style>${panelStyle}</style>\n<script>${inline(panelScript)}</script>`);
 writeFileSync(`${out}.tmp`, offline);
 renameSync(`${out}.tmp`, out);

@@ -8,7 +8,7 @@
 #include "backends/posix/file_writer.h"
 #include "backends/shared/page_text.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -7,7 +7,7 @@
 
 #include "backends/headless/snapshot.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/scratch_directory.h"
 #include "testing/test_platform.h"
 

@@ -13,7 +13,7 @@
 #include "backends/png/png_errors.h"
 #include "backends/posix/file_writer.h"
 #include "backends/shared/palette.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

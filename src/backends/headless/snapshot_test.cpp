@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/scratch_directory.h"
 
 namespace sarvelina {

@@ -15,17 +15,11 @@
 #endif
 
 #include "backends/png/png_errors.h"
+#include "backends/png/png_writing.h"
 
 namespace sarvelina {
 
 namespace {
-
-// Made before the setjmp, so that a jump back still frees the structures.
-struct WriteHandles {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  ~WriteHandles() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
 
 // Everything libpng reads, prepared beforehand so that nothing with a
 // destructor is made between the setjmp and the end of the libpng calls.
@@ -76,16 +70,6 @@ void packRow<4>(const std::uint8_t* from, std::size_t width, std::uint8_t* to) {
     *to = static_cast<std::uint8_t>(((from[x] & 0x0F) << 4) | (x + 1 < width ? from[x + 1] & 0x0F : 0));
 }
 #endif
-
-void appendToString(png_structp png, png_bytep bytes, png_size_t length) {
-  auto* const out = static_cast<std::string*>(png_get_io_ptr(png));
-  try {
-    out->append(reinterpret_cast<const char*>(bytes), length);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
-  }
-}
-void flushNothing(png_structp) {}
 
 bool encode(EncodeJob& job) {
   WriteHandles handles;

@@ -10,7 +10,7 @@
 #include "backends/posix/file_writer.h"
 #include "backends/shared/page_view.h"
 #include "backends/shared/palette.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

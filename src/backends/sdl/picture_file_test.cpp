@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/shared/page_view.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 namespace {

@@ -18,7 +18,7 @@
 #include "backends/shared/palette.h"
 #include "backends/shared/page_view.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

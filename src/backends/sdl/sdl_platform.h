@@ -16,7 +16,7 @@
 #include "backends/shared/key_queue.h"
 #include "backends/shared/page_view.h"
 #include "platform/platform.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

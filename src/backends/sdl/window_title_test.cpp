@@ -9,7 +9,7 @@
 #include <string>
 
 #include "backends/sdl/sdl_platform.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 #include "testing/memory_file_system.h"
 
 namespace sarvelina {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

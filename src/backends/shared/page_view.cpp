@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "backends/shared/palette.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -87,15 +87,21 @@ class StoredOutputFile : public OutputFile {
 
 }  // namespace
 
-void loadBrowserStorage() { pageLoadStorage(); }
+void BrowserFileSystem::waitForStorage() {
+  if (loaded_) return;
+  pageLoadStorage();
+  loaded_ = true;
+}
 
 std::unique_ptr<InputFile> BrowserFileSystem::openForReading(const std::string& path) {
+  waitForStorage();
   std::string name = storedName(path);
   if (pageFileSize(name.c_str()) < 0) throw FileFailure{FileError::NotFound};
   return std::make_unique<StoredInputFile>(std::move(name));
 }
 
 std::unique_ptr<OutputFile> BrowserFileSystem::openForWriting(const std::string& path) {
+  waitForStorage();
   return std::make_unique<StoredOutputFile>(storedName(path));
 }
 

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/shared/page_view.h"
 #include "backends/web/browser_file_system.h"
 #include "backends/web/browser_key.h"
+#include "backends/web/stored_name.h"
 #include "backends/web/web_platform.h"
+#include "device/page_geometry.h"
 
 namespace sarvelina {
 
@@ -15,6 +18,12 @@ namespace {
 
 // JavaScript, not C++: left as written.
 // clang-format off
+// The page's script takes what it must agree on with the program from here.
+EM_JS(void, pageSetUp, (int ignored, int fullScreen, int picture, int copyText, int pictureWidth,
+                        int pictureHeight, int textRows, int textColumns, int keyBufferBytes, int longestName), {
+  Module.page.setUp({ ignored, fullScreen, picture, copyText, pictureWidth, pictureHeight, textRows, textColumns,
+                      keyBufferBytes, longestName });
+});
 EM_JS(void, pageStarted, (), { Module.page.started(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, pageWaitForRestart, (), { await Module.page.waitForRestart(); });
@@ -28,10 +37,14 @@ char keyBuffer[128];
 
 }  // namespace
 
-int webMain(ProgramMain program) {
-  loadBrowserStorage();
+int webMain(ProgramMain program, CircuitReader circuit) {
+  pageSetUp(static_cast<int>(KeyOutcome::Ignored), static_cast<int>(KeyOutcome::FullScreen),
+            static_cast<int>(KeyOutcome::Picture), static_cast<int>(KeyOutcome::CopyText), kShownWidth,
+            kShownHeight, kTextRows, kTextColumns, static_cast<int>(sizeof keyBuffer),
+            static_cast<int>(kLongestStoredName));
   BrowserFileSystem files;
   WebPlatform web(files);
+  web.followCircuit(circuit);
   thePlatform = &web;
   for (;;) {
     pageStarted();

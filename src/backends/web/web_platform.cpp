@@ -9,8 +9,10 @@
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/page_text.h"
 #include "backends/shared/page_view.h"
+#include "backends/web/page_input.h"
+#include "backends/web/page_rgba.h"
 #include "platform/program_end.h"
-#include "present/canvas.h"
+#include "device/canvas.h"
 
 namespace sarvelina {
 
@@ -23,8 +25,9 @@ namespace {
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int bytes), {
   Module.page.draw(HEAPU8.subarray(rgba, rgba + bytes));
 });
-// Resolves at the next key, break or restart; the canvas says "waiting" meanwhile.
-EM_ASYNC_JS(void, pageNextEvent, (), { await Module.page.nextEvent(); });
+// Resolves at the next key, break or restart; the canvas says "waiting"
+// meanwhile, and what it waits for (page_input.h).
+EM_ASYNC_JS(void, pageNextEvent, (const char* input), { await Module.page.nextEvent(UTF8ToString(input)); });
 EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
   await new Promise(resolve => setTimeout(resolve, milliseconds));
 });
@@ -32,15 +35,11 @@ EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
 EM_JS(void, pageShowText, (const char* utf8, int length), { Module.page.showText(UTF8ToString(utf8, length)); });
 EM_JS(void, pageConsole, (const char* utf8, int length), { Module.page.console(UTF8ToString(utf8, length)); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
+// The circuit's fifteen numbers, for the analysis panel.
+EM_JS(void, pageCircuit, (const float* numbers), {
+  Module.analysis.circuitChanged(HEAPF32.slice(numbers >> 2, (numbers >> 2) + 15));
+});
 // clang-format on
-
-// 0xFFRRGGBB as the canvas's R, G, B, A bytes.
-void putRgba(std::uint32_t argb, std::uint8_t* out) {
-  out[0] = static_cast<std::uint8_t>(argb >> 16);
-  out[1] = static_cast<std::uint8_t>(argb >> 8);
-  out[2] = static_cast<std::uint8_t>(argb);
-  out[3] = 0xFF;
-}
 
 }  // namespace
 
@@ -52,21 +51,13 @@ WebPlatform::WebPlatform(FileSystem& files)
 
 void WebPlatform::present(const Canvas& page) {
   if (drawn_ && page.version() == drawnVersion_) return;
-  const std::array<std::uint32_t, 16> colours = shownColours(page);
   // Only the bands the page says changed since the version drawn.
-  const std::uint32_t bands = drawn_ ? page.changedBands(drawnVersion_) : PageRecord::kEveryBand;
-  const std::uint8_t* const pixels = page.pixels().data();
-  constexpr std::size_t kBandPixels = std::size_t{kCellSize} * kPageWidth;
-  for (std::size_t band = 0; band < kTextRows; ++band) {
-    if (((bands >> band) & 1u) == 0) continue;
-    std::uint8_t* out = frame_.data() + band * kBandPixels * 4;
-    for (std::size_t i = band * kBandPixels; i < (band + 1) * kBandPixels; ++i, out += 4)
-      putRgba(colours[pixels[i] & 0x0F], out);
-  }
+  pageToRgba(page, drawn_ ? page.changedBands(drawnVersion_) : PageRecord::kEveryBand, frame_);
   pageDraw(frame_.data(), static_cast<int>(frame_.size()));
   drawnVersion_ = page.version();
   drawn_ = true;
   showText(page);
+  input_ = pageInputOf(page);
 }
 
 void WebPlatform::showText(const Canvas& page) {
@@ -81,13 +72,7 @@ void WebPlatform::showText(const Canvas& page) {
 void WebPlatform::giveBack(const Canvas& page) { present(page); }
 
 const std::vector<std::uint8_t>& WebPlatform::shownPicture() {
-  picture_.assign(std::size_t{kShownWidth} * kShownHeight * 4, 0);
-  const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
-  for (int row = 0; row < kShownHeight; ++row) {
-    const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(pageRowAt(row, kShownHeight) * rowBytes);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
-              picture_.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
-  }
+  picture_ = shownRgba(frame_);
   return picture_;
 }
 
@@ -101,7 +86,9 @@ KeyEvent WebPlatform::take() {
 void WebPlatform::discardWaiting() { keys_.clear(); }
 
 void WebPlatform::idle() {
-  pageNextEvent();
+  // Every key the program has handled is behind it now.
+  if (circuit_.changed()) pageCircuit(circuit_.numbers().data());
+  pageNextEvent(pageInputName(input_));
   endIfRestarting();
 }
 

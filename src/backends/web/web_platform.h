@@ -16,6 +16,8 @@
 
 #include "backends/shared/key_map.h"
 #include "backends/shared/key_queue.h"
+#include "backends/web/circuit_watch.h"
+#include "backends/web/page_input.h"
 #include "platform/platform.h"
 
 namespace sarvelina {
@@ -63,6 +65,10 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   // starts with nothing waiting and draws its first page in full.
   bool takeRestart();
 
+  // The program's circuit, read at each wait for a key and handed to the
+  // page's analysis panel when it has changed.
+  void followCircuit(CircuitReader read) { circuit_ = CircuitWatch(read); }
+
   // The page as shown at 640 x 480, RGBA bytes, for F12's picture.
   const std::vector<std::uint8_t>& shownPicture();
 
@@ -79,9 +85,11 @@ class WebPlatform : public Display, public Keyboard, public Console, public Cloc
   std::uint64_t drawnVersion_ = 0;
   bool drawn_ = false;
   std::string shownText_;
+  PageInput input_ = PageInput::Key;
 
   KeyQueue keys_;
   bool restart_ = false;
+  CircuitWatch circuit_{nullptr};
 };
 
 }  // namespace sarvelina

@@ -286,10 +286,15 @@ class FileWriterFaultsTest : public ScratchDirectoryTest {
     }
   }
 
-  std::string oldFile(const std::string& name) {
-    // A fresh folder each time, so that what a failed write left is seen.
+  // An empty scratch folder, so that what a failed write left is seen.
+  void freshFolder() {
+    ScratchDirectoryTest::TearDown();  // opens the folders the last run closed
     fs::remove_all(dir_);
     fs::create_directory(dir_);
+  }
+
+  std::string oldFile(const std::string& name) {
+    freshFolder();
     writeRaw(path(name), kOld);
     return path(name);
   }
@@ -304,8 +309,7 @@ TEST_F(FileWriterFaultsTest, ReplacingAFile) {
 TEST_F(FileWriterFaultsTest, MakingANewFile) {
   const Target target{"making a new file",
                       [&] {
-                        fs::remove_all(dir_);
-                        fs::create_directory(dir_);
+                        freshFolder();
                         return path("new.txt");
                       },
                       false};
@@ -332,8 +336,7 @@ TEST_F(FileWriterFaultsTest, MakingANewFile) {
 
 TEST_F(FileWriterFaultsTest, WritingInPlaceInAFolderThatTakesNoNewFiles) {
   const auto make = [&] {
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
+    freshFolder();
     fs::create_directory(dir_ / "closed");
     writeRaw(path("closed/c.txt"), kOld);
     handToOrdinaryUser({"", "closed", "closed/c.txt"});
@@ -356,8 +359,7 @@ TEST_F(FileWriterFaultsTest, APipeStaysAPipe) {
   run({"a pipe with a reader",
        [&] {
          if (reader_ >= 0) ::close(reader_);
-         fs::remove_all(dir_);
-         fs::create_directory(dir_);
+         freshFolder();
          ::mkfifo(path("pipe").c_str(), 0600);
          reader_ = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
          return path("pipe");
@@ -367,7 +369,12 @@ TEST_F(FileWriterFaultsTest, APipeStaysAPipe) {
 }
 
 TEST_F(FileWriterFaultsTest, ADeviceStaysADevice) {
-  run({"/dev/null", [] { return std::string("/dev/null"); }, false});
+  run({"/dev/null",
+       [&] {
+         freshFolder();
+         return memoryDevice("null", "null");
+       },
+       false});
 }
 
 }  // namespace
