@@ -6,6 +6,8 @@ set -eu
 build=$(cd "${1:?usage: web_icons_current.sh BUILD_DIR}" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
 kept="$source/src/backends/web/shell/icons"
+# A build without the window or the runner has no art tool (it installs nothing).
+[ -x "$build/sarvelina-art" ] || { echo "SKIP: $build/sarvelina-art is not built (a build without the window or the runner)"; exit 77; }
 drawn=$(mktemp -d)
 trap 'rm -rf "$drawn"' EXIT
 "$build/sarvelina-art" web-icons "$drawn"

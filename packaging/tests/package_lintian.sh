@@ -33,9 +33,10 @@ done
 unset IFS
 # Its complaints go to standard error (running as root, say); its tags to
 # standard output.
-report=$(lintian --pedantic -I -E --tag-display-limit 0 "$deb" 2>"$build/package-tree/lintian.err") ||
-  { cat "$build/package-tree/lintian.err"; echo "FAIL: lintian did not run"; exit 1; }
-if [ -n "$report" ]; then
+status=0
+report=$(lintian --pedantic -I -E --tag-display-limit 0 "$deb" 2>"$build/package-tree/lintian.err") || status=$?
+if [ -n "$report" ] || [ "$status" -ne 0 ]; then
+  [ "$status" -ne 0 ] && cat "$build/package-tree/lintian.err"
   printf '%s\n' "$report"
   echo "FAIL: lintian --pedantic -I -E reports on $(basename "$deb")"
   failed=1

@@ -43,13 +43,12 @@ void snapshot(const std::string& path, int version) { writeSnapshot(page(version
 // its report goes nowhere.
 void plot(const std::string& path, int version) {
   PosixFileSystem files;
-  const solve::SolveServices services{files,
-                                      encodeSnapshot,
-                                      [](std::string_view bytes, const std::string& target) {
-                                        writeFile(target, bytes, "picture");
-                                      },
-                                      {renderPng, renderPdf},
-                                      {}};
+  const solve::SolveServices services{
+      files,
+      encodeSnapshot,
+      [](std::string_view bytes, const std::string& target) { writeFile(target, bytes, "picture"); },
+      {renderPng, renderPdf},
+      {}};
   std::vector<std::string> arguments = {"sarvelina-solve", "--plot", path};
   if (version == 1) arguments.insert(arguments.end(), {"--set", "RC=2000", "--set", "RL=800"});
   std::vector<char*> argv;

@@ -23,8 +23,12 @@ bool onPage(int x, int y) { return x >= 0 && x <= kLastX && y >= 0 && y <= kLast
 
 std::size_t at(int x, int y) { return static_cast<std::size_t>(y * kPageWidth + x); }
 
+[[noreturn, gnu::cold, gnu::noinline]] void refuse(std::uint16_t site) { throw RuntimeError(kIllegalCall, site); }
+
+// Every drawing checks its colour: the check inline, the refusal apart.
 void requireColour(int colour, std::uint16_t site) {
-  if (colour < 0 || colour > 15) throw RuntimeError(kIllegalCall, site);
+  if (colour < 0 || colour > 15) [[unlikely]]
+    refuse(site);
 }
 
 std::uint8_t value(int colour) { return static_cast<std::uint8_t>(colour); }

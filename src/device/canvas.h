@@ -145,6 +145,7 @@ class Canvas {
   // colours may have changed since the page was at the version given:
   // every band after a change of palette.
   std::uint32_t changedBands(std::uint64_t shownVersion) const {
+    (void)pixels();  // what is deferred is written, and dirty where it changed a band
     return paletteChanged_ > shownVersion ? PageRecord::kEveryBand : record_.dirtySince(shownVersion, version_);
   }
 

@@ -707,10 +707,10 @@ TEST(CanvasBoxesTest, FillAfterABoxSeesTheBox) {
   EXPECT_EQ(other.pixel(150, 100), 3);
 }
 
-// The page owes its one-colour write (and its last box) until it is read or
-// drawn on. Every pair of drawings, after a whole-page fill, must leave the
-// same pixels and text as on a page read (so settled) after each step.
-TEST(CanvasOwedWriteTest, DrawingOnAPageOwingItsWriteMatchesASettledPage) {
+// The page defers its one-colour write (and its last box) until it is read
+// or drawn on. Every pair of drawings, after a whole-page fill, must leave
+// the same pixels and text as on a page read (so flushed) after each step.
+TEST(CanvasDeferredWriteTest, DrawingOnAPageDeferringItsWriteMatchesAFlushedPage) {
   auto source = freshCanvas();
   source->drawCircle({20, 10}, 15, 6);
   source->drawLine({0, 0}, {39, 19}, 9);
@@ -734,17 +734,17 @@ TEST(CanvasOwedWriteTest, DrawingOnAPageOwingItsWriteMatchesASettledPage) {
   };
   for (const auto& [firstName, first] : steps) {
     for (const auto& [secondName, second] : steps) {
-      auto owed = freshCanvas();
+      auto deferred = freshCanvas();
       auto settled = freshCanvas();
-      for (Canvas* c : {owed.get(), settled.get()}) c->fillBox({0, 0}, {639, 199}, 5);
-      first(*owed);
-      second(*owed);
+      for (Canvas* c : {deferred.get(), settled.get()}) c->fillBox({0, 0}, {639, 199}, 5);
+      first(*deferred);
+      second(*deferred);
       (void)settled->pixels();
       first(*settled);
       (void)settled->pixels();
       second(*settled);
-      EXPECT_TRUE(owed->pixels() == settled->pixels()) << firstName << " then " << secondName;
-      EXPECT_EQ(owed->textRows(), settled->textRows()) << firstName << " then " << secondName;
+      EXPECT_TRUE(deferred->pixels() == settled->pixels()) << firstName << " then " << secondName;
+      EXPECT_EQ(deferred->textRows(), settled->textRows()) << firstName << " then " << secondName;
     }
   }
 }

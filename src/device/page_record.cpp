@@ -48,9 +48,8 @@ PageRecord::Bands PageRecord::beforeOther(Page& page, const Change& change) {
     case Change::Kind::Row: {
       if (box_) flushBox(page);
       // An opaque row needs nothing written under it first. Where the band
-      // shows the row already, nothing is written at all: a band can hold
-      // a content id and be deferred only while no display has read the
-      // page since it was deferred, so it is dirty from then still.
+      // shows the row already, nothing is written at all, and it is not
+      // dirty: its pixels are as they were.
       const Bands band = 1u << change.band;
       const bool shown = (holding_ & band) != 0 && contents_[static_cast<std::size_t>(change.band)] == change.content;
       Spans& spans = spans_[static_cast<std::size_t>(change.band)];
@@ -95,8 +94,7 @@ void PageRecord::afterOther(const Change& change, Bands written) {
       deferred_ = kEveryBand;
       value_ = change.value;
       oneValue_ = true;
-      dirty_ = kEveryBand;
-      return;
+      return;  // dirty where the flush changes a band
     case Change::Kind::Row:
       dirty_ |= written;
       return;
@@ -139,6 +137,11 @@ void PageRecord::flushFor(Page& page, Bands bands) {
 void PageRecord::flush(Page& page, Bands bands) {
   deferred_ &= ~bands;
   forget(bands);
+  // A band changes unless it holds the value already: all 0, no span inked.
+  for (Bands left = bands; left != 0; left &= left - 1) {
+    const int band = std::countr_zero(left);
+    if (value_ != 0 || spans_[static_cast<std::size_t>(band)] != 0) dirty_ |= 1u << band;
+  }
   while (bands != 0) {
     const int first = std::countr_zero(bands);
     int band = first;
@@ -148,8 +151,10 @@ void PageRecord::flush(Page& page, Bands bands) {
       raster::box(viewOf(page), {0, topOf(first), kPageWidth - 1, topOf(band) - 1}, value_);
       std::fill(spans_.begin() + first, spans_.begin() + band, value_ != 0 ? kEverySpan : Spans{0});
     } else {
-      raster::clearSpans(viewOf(page), band, spans_[static_cast<std::size_t>(band)]);
-      spans_[static_cast<std::size_t>(band)] = 0;
+      // A band with no span inked is all 0 already.
+      Spans& spans = spans_[static_cast<std::size_t>(band)];
+      if (spans != 0) raster::clearSpans(viewOf(page), band, spans);
+      spans = 0;
       ++band;
     }
     bands &= ~((1u << band) - 1);
@@ -164,13 +169,14 @@ void PageRecord::flushBox(Page& page) {
 void PageRecord::flushRightOf(Page& page, int band, int width) {
   if (width >= kPageWidth) return;
   const int top = topOf(band);
+  const Spans right = static_cast<Spans>(spans_[static_cast<std::size_t>(band)] & spansFrom(width));
+  if (value_ != 0 || right != 0) dirty_ |= 1u << band;
   if (value_ != 0) {
     raster::box(viewOf(page), {width, top, kPageWidth - 1, top + kCellSize - 1}, value_);
     return;
   }
   // The span the row ends in is cleared only right of the row.
   const int split = width / kSpanPixels;
-  const unsigned right = spans_[static_cast<std::size_t>(band)] & spansFrom(width);
   if ((right & (1u << split)) != 0)
     raster::box(viewOf(page), {width, top, kSpanPixels * (split + 1) - 1, top + kCellSize - 1}, 0);
   raster::clearSpans(viewOf(page), band, right & ~(1u << split));

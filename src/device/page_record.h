@@ -15,9 +15,10 @@
 //   back) writes nothing;
 // - the last box, deferred too: a box drawn over it (a panel over its
 //   shadow) writes only the part of it left showing;
-// - dirty: the band changed since a display last looked, and the version it
-//   had changed by, so that a display takes the bands changed since the
-//   version it shows.
+// - dirty: the band's pixels changed since a display last looked (a
+//   deferred write counts when it is made, and only where it changes the
+//   band), and the version it had changed by, so that a display takes the
+//   bands changed since the version it shows.
 // Each is kept exact or on the safe side: a span is marked whenever it may
 // have been written, a content id is held only while nothing else wrote on
 // the band, a band is dirty whenever its pixels may have changed.
@@ -126,13 +127,14 @@ class PageRecord {
   // The rectangle may now hold anything.
   void marked(const PageRect& touched) {
     if (touched.empty()) return;
-    forget(bandsOf(touched.top, touched.bottom));
+    const Bands bands = bandsOf(touched.top, touched.bottom);
+    forget(bands);
+    dirty_ |= bands;
     const unsigned first = static_cast<unsigned>(touched.left) / kSpanPixels;
     const unsigned last = static_cast<unsigned>(touched.right) / kSpanPixels;
     const auto spans = static_cast<Spans>(((2u << last) - 1) & ~((1u << first) - 1));
     const auto lastBand = static_cast<std::size_t>(touched.bottom / kCellSize);
     for (auto band = static_cast<std::size_t>(touched.top / kCellSize); band <= lastBand; ++band) spans_[band] |= spans;
-    dirty_ |= bandsOf(touched.top, touched.bottom);
   }
   void flushBox(Page& page);
   Bands beforeOther(Page& page, const Change& change);

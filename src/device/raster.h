@@ -1,7 +1,7 @@
 // The page's pixels as plain raster: each operation writes what its
 // definition says on a view of a store of pixel values and returns the
 // rectangle it touched. Nothing here knows what the page held before, what
-// is owed or what a display has shown; that is the canvas's record.
+// is deferred or what a display has shown; that is the canvas's record.
 #pragma once
 
 #include <cstddef>

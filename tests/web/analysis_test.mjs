@@ -2,13 +2,13 @@
 // against sarvelina-solve's JSON for the same circuit (the defaults, a typed
 // circuit, a loaded file), to the last digit; the language; the printed
 // worksheet and problem; the shared link and the fragments that are no
-// circuit. Prints the panel's update time and the first frame against a
-// floor page that only compiles the same wasm and draws one canvas.
+// circuit. Prints the panel's update time (the first frame against a floor
+// page is tools/web/measure.mjs's).
 //
 // Usage: node analysis_test.mjs --modules DIR --site DIR --offline FILE --solve PATH
 // (--modules: the folder whose node_modules holds the packages)
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -206,6 +206,9 @@ async function language(browser, url) {
   check((await page.textContent('#analysis-toggle')).includes('Analysis'), 'the fold toggle says "Analysis"');
   check((await page.textContent('#print-sheet')) === 'Print worksheet', 'the print control is in English');
   check((await page.textContent('#restart')) === 'Restart', "the page's own controls are in English");
+  check(await page.textContent('#keypad [data-key="{Enter}"]') === 'Enter', 'the keypad is in English');
+  await page.focus('#page');
+  await page.waitForFunction(() => document.getElementById('hint').textContent.startsWith('Keys go to the program'));
   const pageText = await page.textContent('#page-text');
   check(pageText.includes('Analizador de Amplificadores'), "the program's page stays in Spanish");
 
@@ -213,6 +216,7 @@ async function language(browser, url) {
   await page.click('.analysis-languages button[data-language="es"]');
   check(await page.getAttribute('#analysis', 'lang') === 'es', 'the switch turns the panel to Spanish');
   check((await page.textContent('#restart')) === 'Reiniciar', "the switch turns the page's controls to Spanish");
+  check(await page.textContent('#keypad [data-key="{Enter}"]') === 'Intro', 'the switch turns the keypad to Spanish');
   await page.click('#analysis-toggle');
   check(await page.isHidden('#analysis-body'), 'the toggle folds the panel');
   await page.reload();
@@ -335,56 +339,6 @@ async function offline(browser) {
   await context.close();
 }
 
-// Time from navigation start to the first drawn page, and the same for a
-// page that only fetches and compiles the wasm and draws one canvas.
-async function firstFrames(browser, url) {
-  const floorFolder = join(work, 'floor');
-  spawnSync('mkdir', ['-p', floorFolder]);
-  copyFileSync(join(options.site, 'sarvelina.wasm'), join(floorFolder, 'sarvelina.wasm'));
-  writeFileSync(join(floorFolder, 'index.html'), `<!doctype html><canvas id="page" width="640" height="200"></canvas>
-<script>
-WebAssembly.compileStreaming(fetch('sarvelina.wasm')).then(() => {
-  const context = document.getElementById('page').getContext('2d');
-  context.putImageData(new ImageData(640, 200), 0, 0);
-  requestAnimationFrame(() => { window.firstWaiting = performance.now(); });
-});
-</script>`);
-  const floorServer = await serveFolder(floorFolder, 0);
-  const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
-  const measure = async (address, rate) => {
-    const context = await browser.newContext();
-    await context.addInitScript(() => {
-      new MutationObserver((records, observer) => {
-        const canvas = document.getElementById('page');
-        if (canvas && canvas.dataset.state === 'waiting') {
-          requestAnimationFrame(() => { window.firstWaiting = performance.now(); });
-          observer.disconnect();
-        }
-      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
-    });
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-    await page.goto(address);
-    await page.waitForFunction(() => window.firstWaiting !== undefined, null, { timeout: 30000 });
-    const time = await page.evaluate(() => window.firstWaiting);
-    await context.close();
-    return time;
-  };
-  const median = async (address, rate) => {
-    const times = [];
-    for (let i = 0; i < 5; i += 1) times.push(await measure(address, rate));
-    return times.sort((a, b) => a - b)[2];
-  };
-  for (const rate of [1, 4]) {
-    const page = await median(url, rate);
-    const floor = await median(floorUrl, rate);
-    console.log(`MEASURED: first frame ${page.toFixed(0)} ms, floor page ${floor.toFixed(0)} ms ` +
-                `(${(page / floor).toFixed(2)}x)${rate > 1 ? `, CPU throttled ${rate}x` : ''}`);
-  }
-  floorServer.close();
-}
-
 // ---- The run ---------------------------------------------------------------
 const server = await serveFolder(options.site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -395,7 +349,6 @@ try {
   await printing(browser, url);
   await sharing(browser, url);
   await offline(browser);
-  await firstFrames(browser, url);
 } finally {
   await browser.close();
   server.close();

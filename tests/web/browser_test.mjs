@@ -25,6 +25,8 @@ for (const name of ['modules', 'site', 'offline', 'runner']) {
   if (!options[name]) throw new Error(`--${name} is missing`);
 }
 const { chromium, PNG } = testPackages(options.modules);
+// The page follows the browser's language; the student here reads Spanish.
+const SPANISH = { locale: 'es-ES' };
 
 // ---- The tour ----------------------------------------------------------
 // Each session is one run of the program, its keys written as in the runner's
@@ -169,7 +171,7 @@ async function downloadBytes(page, selector) {
 
 // The whole tour on one page, at its address.
 async function tourAt(browser, url, label) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 720 } });
+  const context = await browser.newContext({ ...SPANISH, acceptDownloads: true, viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
@@ -219,7 +221,7 @@ async function tourAt(browser, url, label) {
 
 // F12's picture, the page's own size and shortcuts, and the idle processor use.
 async function pageChecks(browser, url) {
-  const context = await browser.newContext({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
+  const context = await browser.newContext({ ...SPANISH, acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
   const page = await context.newPage();
   await page.goto(url);
   await settled(page);
@@ -311,7 +313,7 @@ async function pageChecks(browser, url) {
 // A browser that refuses storage: the program still runs, and the page says
 // that saves last only for the tab.
 async function refusedStorage(browser, url) {
-  const context = await browser.newContext();
+  const context = await browser.newContext(SPANISH);
   await context.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
   });
@@ -330,7 +332,7 @@ async function refusedStorage(browser, url) {
 
 // Time from navigation start to the first "waiting" of a drawn page, cold, in a fresh context.
 async function loadTime(browser, url) {
-  const context = await browser.newContext();
+  const context = await browser.newContext(SPANISH);
   await context.addInitScript(() => {
     new MutationObserver((records, observer) => {
       if (document.getElementById('page')?.dataset.state === 'waiting') {

@@ -7,7 +7,7 @@
 // without a clipboard API.
 //
 // Usage: node phone_test.mjs --modules DIR --site DIR --runner PATH [--shots DIR]
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -303,6 +303,31 @@ async function offline(browser, url) {
   await context.close();
 }
 
+// A new build on the server: the page that runs keeps running, the new
+// version's worker takes over for the next visit, and the page says so.
+async function newVersion(browser) {
+  const site = join(work, 'site');
+  cpSync(options.site, site, { recursive: true });
+  const server = await serveFolder(site, 0);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await settled(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const worker = join(site, 'sarvelina-sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-new'"));
+  await page.reload();
+  await settled(page);
+  await page.waitForFunction(() => /versión nueva/.test(document.getElementById('status').textContent), null,
+                             { timeout: 10000 }).catch(() => check(false, 'a new version was not announced'));
+  const notice = await page.textContent('#status');
+  check(!notice.includes('\n'), `the new version's notice is "${notice}"`);
+  const caches = await page.evaluate(() => caches.keys());
+  check(caches.length === 1 && caches[0].endsWith('-new'), `after the new version the caches are ${caches}`);
+  await context.close();
+  server.close();
+}
+
 // ---- Stored files ----------------------------------------------------------
 const canvasWidth = page => page.evaluate(() => document.getElementById('page').getBoundingClientRect().width);
 const storedNames = page => page.evaluate(() => new Promise((resolve, reject) => {
@@ -425,6 +450,7 @@ try {
   await touchTour(browser, url, 'portrait', { width: 390, height: 844 });
   await touchTour(browser, url, 'landscape', { width: 844, height: 390 });
   await offline(browser, url);
+  await newVersion(browser);
   await manyFiles(browser, url);
   await focus(browser, url);
 } finally {

@@ -30,6 +30,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       notACircuit: 'El enlace no describe un circuito y se ha ignorado.',
       failed: (step, message) => `No se puede calcular ${step}: ${message}.`,
       answerBox: 'Respuesta',
+      sheetTitle: 'Amplificador en emisor común: hoja de trabajo', problemTitle: 'Amplificador en emisor común: problema',
       undefined: 'indefinida', yes: 'sí', no: 'no',
       plots: 'Gráficas',
       loadLines: (q) => `Rectas de carga estática y dinámica con el punto Q${q}.`,
@@ -53,6 +54,7 @@ window.sarvelinaAnalysisPanel = analysis => {
       notACircuit: 'The link does not describe a circuit and was ignored.',
       failed: (step, message) => `${step} cannot be computed: ${message}.`,
       answerBox: 'Answer',
+      sheetTitle: 'Common-emitter amplifier: worksheet', problemTitle: 'Common-emitter amplifier: problem',
       undefined: 'undefined', yes: 'yes', no: 'no',
       plots: 'Plots',
       loadLines: (q) => `Static and dynamic load lines with the Q point${q}.`,
@@ -116,13 +118,32 @@ window.sarvelinaAnalysisPanel = analysis => {
     VTH: 'V', RTH: 'Ohms', ICQ: 'A', rd: 'Ohms', VCEQ: 'V', vce: 'V', ic: 'A', ICSAT: 'A', IB: 'A',
     'region.threshold': 'V', swing: 'V',
   };
-  // The page's own controls, by id, in both languages.
-  const CONTROLS = {
-    es: { break: 'Interrumpir (Ctrl+Break)', restart: 'Reiniciar', copy: 'Copiar texto', upload: 'Subir archivo',
-          'keypad-toggle': 'Teclado' },
-    en: { break: 'Break (Ctrl+Break)', restart: 'Restart', copy: 'Copy text', upload: 'Upload files',
-          'keypad-toggle': 'Keypad' },
-  };
+  // The page's own controls and messages in English, by their Spanish words
+  // as the page writes them; a text with a name in it by its pattern.
+  const CONTROL_WORDS = new Map([
+    ['Teclado', 'Keypad'], ['Interrumpir (Ctrl+Break)', 'Break (Ctrl+Break)'], ['Reiniciar', 'Restart'],
+    ['Copiar texto', 'Copy text'], ['Subir archivo', 'Upload files'], ['Descargar', 'Download'], ['Borrar', 'Delete'],
+    ['Pulse aquí para escribir', 'Press here to type'],
+    ['Las teclas van al programa. F6: a los controles; Tab, Mayús+Tab: recorrerlos.',
+     'Keys go to the program. F6: to the controls; Tab, Shift+Tab: through them.'],
+    ['Espacio', 'Space'], ['Intro', 'Enter'], ['Inic', 'Home'], ['Fin', 'End'], ['Supr', 'Del'],
+    ['Interrumpir', 'Break'], ['Punto', 'Point'], ['Menos', 'Minus'], ['Retroceso', 'Backspace'],
+    ['Izquierda', 'Left'], ['Derecha', 'Right'], ['Inicio', 'Home'], ['Suprimir', 'Delete'], ['Insertar', 'Insert'],
+    ['Arriba', 'Up'], ['Abajo', 'Down'], ['Escribir con el teclado del sistema', 'Type with the system keyboard'],
+    ['Teclas del programa', "The program's keys"], ['Archivos guardados', 'Stored files'],
+    ['Texto para el programa', 'Text for the program'], ['Texto copiado', 'Text copied'], ['Cargando…', 'Loading…'],
+    ['El programa ha terminado. «Reiniciar» lo empieza de nuevo.', 'The program has ended. “Restart” starts it again.'],
+    ['Hay una versión nueva de Sarvelina: se usará la próxima vez que abra la página.',
+     'There is a new version of Sarvelina: it is used the next time the page opens.'],
+    ['Este navegador no guarda archivos: lo grabado dura solo mientras la pestaña siga abierta.',
+     'This browser keeps no files: what is saved lasts only while the tab stays open.'],
+  ]);
+  const CONTROL_PATTERNS = [
+    [/^Descargar (.+)$/, 'Download $1'], [/^Borrar (.+)$/, 'Delete $1'], [/^«(.+)» borrado\.$/, '“$1” deleted.'],
+    [/^«(.+)» subido\.$/, '“$1” uploaded.'],
+    [/^No se puede guardar un archivo con el nombre «(.+)»\.$/, 'A file cannot be stored under the name “$1”.'],
+  ];
+  const CONTROL_AREAS = ['controls', 'hint', 'keypad', 'typed'];
 
   const remembered = key => { try { return localStorage.getItem(key); } catch (error) { return null; } };
   const remember = (key, value) => { try { localStorage.setItem(key, value); } catch (error) { /* not kept */ } };
@@ -175,7 +196,11 @@ window.sarvelinaAnalysisPanel = analysis => {
   picture.setAttribute('role', 'img');
   const pictureHeading = element('h3');
   const sections = element('div', { id: 'analysis-report' });
-  const body = element('div', { id: 'analysis-body' }, noticeLine, actions,
+  // Paper's own title, for the sheet or the problem.
+  const sheetTitle = element('span', { className: 'sheet' });
+  const problemTitle = element('span', { className: 'problem' });
+  const body = element('div', { id: 'analysis-body' }, element('p', { className: 'print-title' }, sheetTitle, problemTitle),
+                       noticeLine, actions,
                        element('div', { className: 'analysis-circuit' }, pictureHeading, picture), sections);
   title.append(toggle);
   panel.replaceChildren(element('div', { className: 'analysis-bar' }, title, languages), body);
@@ -224,7 +249,8 @@ window.sarvelinaAnalysisPanel = analysis => {
       cells.push(element('td', { className: 'formula', textContent: node.formula || '' }),
                  element('td', { className: 'answer', textContent: node.substituted || '' }));
     }
-    cells.push(result, element('td', { className: given ? 'unit' : 'unit answer', textContent: unitOf(path, node) }));
+    const unit = node.text === null ? '' : unitOf(path, node);
+    cells.push(result, element('td', { className: given ? 'unit' : 'unit answer', textContent: unit }));
     return element('tr', {}, ...cells);
   }
 
@@ -365,7 +391,10 @@ window.sarvelinaAnalysisPanel = analysis => {
       sections.replaceChildren(element('p', { className: 'answer', textContent: t.failed(report.error.step, report.error.message) }));
       return;
     }
-    sections.replaceChildren(...Object.entries(report)
+    const members = Object.entries(report);
+    // The circuit's values come first; the calculation's assumptions last.
+    const place = ([key]) => (key === 'values' ? 0 : key === 'options' ? 2 : 1);
+    sections.replaceChildren(...members.sort((a, b) => place(a) - place(b))
       .filter(([key, node]) => !UNSHOWN.has(key) && node !== null && typeof node === 'object')
       .map(([key, node]) => section(key, key, node, 0)), ...plots());
   }
@@ -380,6 +409,49 @@ window.sarvelinaAnalysisPanel = analysis => {
 
   function showNotice() { noticeLine.textContent = notice; }
 
+  // ---- The page's own controls in the panel's language ----
+  const english = text => {
+    if (CONTROL_WORDS.has(text)) return CONTROL_WORDS.get(text);
+    for (const [pattern, replacement] of CONTROL_PATTERNS) if (pattern.test(text)) return text.replace(pattern, replacement);
+    return null;
+  };
+  // A text the page wrote in Spanish is kept beside its English one, so
+  // that Spanish comes back as the page wrote it.
+  function relabel(node, read, write, kept) {
+    const text = read();
+    if (text === null || text === '') return;
+    if (language === 'en') {
+      const translated = english(text);
+      if (translated !== null) { node.dataset[kept] = text; write(translated); }
+    } else if (node.dataset[kept] !== undefined) {
+      if (english(node.dataset[kept]) === text) write(node.dataset[kept]);
+      delete node.dataset[kept];
+    }
+  }
+  let relabelling = false;
+  function relabelControls() {
+    relabelling = true;
+    for (const id of CONTROL_AREAS) {
+      const area = document.getElementById(id);
+      if (!area) continue;
+      area.lang = language;
+      for (const node of [area, ...area.querySelectorAll('*')]) {
+        if (node.childElementCount === 0 && node.id !== 'page-text') {
+          relabel(node, () => node.textContent, text => { node.textContent = text; }, 'esText');
+        }
+        relabel(node, () => node.getAttribute('aria-label'), text => node.setAttribute('aria-label', text), 'esLabel');
+      }
+    }
+    relabelling = false;
+  }
+  // The page rewrites its controls (a file stored, the focus moved): the
+  // new Spanish words are turned again.
+  const controlWatch = new MutationObserver(() => { if (!relabelling && language === 'en') relabelControls(); });
+  for (const id of CONTROL_AREAS) {
+    const area = document.getElementById(id);
+    if (area) controlWatch.observe(area, { subtree: true, childList: true, characterData: true, attributeFilter: ['aria-label'] });
+  }
+
   function draw() {
     const t = TEXTS[language];
     panel.lang = language;
@@ -391,10 +463,9 @@ window.sarvelinaAnalysisPanel = analysis => {
     share.textContent = t.share;
     linkBox.setAttribute('aria-label', t.link);
     pictureHeading.textContent = t.circuit;
-    for (const [id, text] of Object.entries(CONTROLS[language])) {
-      const control = document.getElementById(id);
-      if (control) { control.textContent = text; control.lang = language; }
-    }
+    sheetTitle.textContent = t.sheetTitle;
+    problemTitle.textContent = t.problemTitle;
+    relabelControls();
     if (report) {
       drawReport();
       describePicture();
