@@ -23,5 +23,7 @@ int main(int argc, char** argv) {
   for (int colour = 0; colour < 16; ++colour) {
     services.pagePalette[static_cast<std::size_t>(colour)] = sarvelina::colourRgb(colour);
   }
-  return sarvelina::solve::solveMain(argc, argv, services);
+  const int status = sarvelina::solve::solveMain(argc, argv, services);
+  sarvelina::releaseRendererCaches();
+  return status;
 }

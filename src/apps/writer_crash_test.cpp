@@ -24,6 +24,7 @@
 #include "device/canvas.h"
 #include "solve/solve_command.h"
 #include "testing/killed_writes.h"
+#include "testing/renderer_caches.h"
 
 namespace sarvelina {
 namespace {

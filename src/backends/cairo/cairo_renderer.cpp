@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -58,8 +59,10 @@ void fillAndStroke(cairo_t* cr, const std::optional<Colour>& fill, const std::op
                    LineStyle style) {
   if (fill) {
     setColour(cr, *fill);
-    if (stroke) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
+    if (stroke)
+      cairo_fill_preserve(cr);
+    else
+      cairo_fill(cr);
   }
   if (stroke) {
     setColour(cr, *stroke);
@@ -169,6 +172,11 @@ std::string renderPdf(const std::span<const plot::Scene> pages) {
     check(cairo_surface_status(surface.get()), "write the PDF document");
   }
   return bytes;
+}
+
+void releaseRendererCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace sarvelina

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "testing/renderer_caches.h"
 #include "testing/rgb_png.h"
 
 namespace sarvelina {
