@@ -68,6 +68,12 @@ async function panelFigures(page) {
 }
 
 async function comparePanel(page, expected, what) {
+  // The page's own document for the circuit it shows, member by member.
+  const inPage = await page.evaluate(() => {
+    const analysis = window.Module.analysis;
+    return analysis.report(analysis.readLink(document.getElementById('analysis').dataset.shown));
+  });
+  check(JSON.stringify(inPage) === JSON.stringify(expected), `${what}: the page's JSON document differs from the solver's`);
   const shown = await panelFigures(page);
   const wanted = figuresOf(expected);
   let ok = check(wanted.size > 20, `${what}: the solver's report has only ${wanted.size} figures`);
