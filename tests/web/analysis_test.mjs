@@ -318,6 +318,13 @@ async function sharing(browser, url) {
   check(second.errors.length === 0, `page errors: ${second.errors.join('; ')}`);
   await second.context.close();
 
+  // A circuit whose steps fail: the panel names the step, as the solver does.
+  const open = await openPage(browser, `${url}#c=0,0,5000,300,5000,12,.025,.7,200,47,47,600,100,0,0`, { locale: 'es-ES' });
+  await open.page.waitForFunction(() => document.getElementById('analysis-report').textContent.includes('VTH'));
+  check((await open.page.textContent('#analysis-report')) === 'No se puede calcular VTH: Overflow.',
+        `a circuit that cannot be solved shows "${await open.page.textContent('#analysis-report')}"`);
+  await open.context.close();
+
   for (const [name, hostile] of Object.entries(HOSTILE)) {
     const opened = await openPage(browser, `${url}${hostile}`, { locale: 'es-ES' });
     const { page } = opened;
