@@ -23,7 +23,5 @@ int main(int argc, char** argv) {
   for (int colour = 0; colour < 16; ++colour) {
     services.pagePalette[static_cast<std::size_t>(colour)] = sarvelina::colourRgb(colour);
   }
-  const int status = sarvelina::solve::solveMain(argc, argv, services);
-  sarvelina::releaseRendererCaches();
-  return status;
+  return sarvelina::solve::solveMain(argc, argv, services);
 }

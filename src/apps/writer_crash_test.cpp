@@ -24,7 +24,6 @@
 #include "device/canvas.h"
 #include "solve/solve_command.h"
 #include "testing/killed_writes.h"
-#include "testing/renderer_caches.h"
 
 namespace sarvelina {
 namespace {

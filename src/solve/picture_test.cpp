@@ -19,7 +19,6 @@
 #include "solve/load_line_figure.h"
 #include "solve/solve_command.h"
 #include "solve/wave_figure.h"
-#include "testing/renderer_caches.h"
 #include "testing/rgb_png.h"
 #include "testing/scratch_directory.h"
 

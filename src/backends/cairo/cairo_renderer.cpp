@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -172,11 +171,6 @@ std::string renderPdf(const std::span<const plot::Scene> pages) {
     check(cairo_surface_status(surface.get()), "write the PDF document");
   }
   return bytes;
-}
-
-void releaseRendererCaches() {
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 }  // namespace sarvelina

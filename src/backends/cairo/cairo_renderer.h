@@ -14,9 +14,5 @@ namespace sarvelina {
 std::string renderPng(const plot::Scene& scene);
 std::string renderPdf(std::span<const plot::Scene> pages);
 
-// Gives back cairo's and fontconfig's process-wide caches, for a program
-// about to end: a leak checker counts what they keep otherwise. Nothing may
-// be drawn after it.
-void releaseRendererCaches();
 
 }  // namespace sarvelina

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "testing/renderer_caches.h"
 #include "testing/rgb_png.h"
 
 namespace sarvelina {
