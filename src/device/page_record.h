@@ -76,7 +76,10 @@ class PageRecord {
   // Before the change is drawn: flushes what is deferred where it draws (and
   // what must be written before the page is read), and returns the bands it
   // is to write; none when the page shows what it would write already.
-  Bands before(Page& page, const Change& change) {
+  // The change is taken by value, here and in after: inlined, the kind of
+  // change a caller names is then known where it is tested, and most
+  // drawing never builds the record of its change in memory.
+  Bands before(Page& page, const Change change) {
     if (change.kind != Change::Kind::Area) return beforeOther(page, change);
     // Most drawing: inline.
     if (change.area.empty()) return 0;
@@ -88,7 +91,7 @@ class PageRecord {
   }
   // After it: records what the bands then hold, written the bands given
   // (before's answer) and touched the rectangle; what changed is dirty.
-  void after(const Change& change, Bands written, const PageRect& touched) {
+  void after(const Change change, Bands written, const PageRect& touched) {
     if (change.kind != Change::Kind::Area && change.kind != Change::Kind::Anywhere) {
       afterOther(change, written);
       return;

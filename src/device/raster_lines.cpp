@@ -139,36 +139,44 @@ PageRect line(PageView page, const Segment& segment, std::uint8_t colour) {
   const int dx = x2 - x1;
   const int dy = y2 - y1;
   const int ady = std::abs(dy);
-  const int ystep = dy >= 0 ? 1 : -1;
-  int x = x1;
-  int y = y1;
+  // The pixel is walked to by pointer: a step along x is one byte, along y
+  // one line of the view; the pointer moves only between two pixels.
+  std::uint8_t* at = page.at(x1, y1);
+  const std::ptrdiff_t lineStep = dy >= 0 ? static_cast<std::ptrdiff_t>(PageView::kStride)
+                                          : -static_cast<std::ptrdiff_t>(PageView::kStride);
   if (dy == 0) {
-    writeRun(page.at(x1, y), x2 - x1 + 1, colour);
+    writeRun(at, dx + 1, colour);
   } else if (ady < dx) {
     int e = 4 * ady - dx;
-    for (int k = 0; k <= dx; ++k) {
-      *page.at(x, y) = colour;
+    for (int k = 0;; ++k) {
+      *at = colour;
+      if (k == dx) break;
       if (e >= 0) {
-        y += ystep;
+        at += lineStep;
         e += 4 * (ady - dx);
       } else {
         e += 4 * ady;
       }
-      ++x;
+      ++at;
     }
   } else if (dx == 0) {
-    for (int k = 0; k <= ady; ++k, y += ystep) *page.at(x, y) = colour;
+    std::uint8_t* const last = at + lineStep * ady;
+    for (;; at += lineStep) {
+      *at = colour;
+      if (at == last) break;
+    }
   } else {
     int e = 4 * dx - ady;
-    for (int k = 0; k <= ady; ++k) {
-      *page.at(x, y) = colour;
+    for (int k = 0;; ++k) {
+      *at = colour;
+      if (k == ady) break;
       if (e >= 0) {
-        ++x;
+        ++at;
         e += 4 * (dx - ady);
       } else {
         e += 4 * dx;
       }
-      y += ystep;
+      at += lineStep;
     }
   }
   return bounds(segment);
