@@ -138,10 +138,7 @@ void PageRecord::flush(Page& page, Bands bands) {
   deferred_ &= ~bands;
   forget(bands);
   // A band changes unless it holds the value already: all 0, no span inked.
-  for (Bands left = bands; left != 0; left &= left - 1) {
-    const int band = std::countr_zero(left);
-    if (value_ != 0 || spans_[static_cast<std::size_t>(band)] != 0) dirty_ |= 1u << band;
-  }
+  if (value_ != 0) dirty_ |= bands;
   while (bands != 0) {
     const int first = std::countr_zero(bands);
     int band = first;
@@ -149,11 +146,16 @@ void PageRecord::flush(Page& page, Bands bands) {
     while (band < kTextRows && ((bands >> band) & 1u) != 0 && (value_ != 0 || clearedWhole(band))) ++band;
     if (band > first) {
       raster::box(viewOf(page), {0, topOf(first), kPageWidth - 1, topOf(band) - 1}, value_);
+      // Cleared whole, each had spans inked: all changed.
+      if (value_ == 0) dirty_ |= ((1u << band) - 1) & ~((1u << first) - 1);
       std::fill(spans_.begin() + first, spans_.begin() + band, value_ != 0 ? kEverySpan : Spans{0});
     } else {
       // A band with no span inked is all 0 already.
       Spans& spans = spans_[static_cast<std::size_t>(band)];
-      if (spans != 0) raster::clearSpans(viewOf(page), band, spans);
+      if (spans != 0) {
+        raster::clearSpans(viewOf(page), band, spans);
+        dirty_ |= 1u << band;
+      }
       spans = 0;
       ++band;
     }
