@@ -187,24 +187,26 @@ PageRect circleBounds(int cx, int cy, int r) {
           std::min(cy + squeezed(r), kLastY)};
 }
 
-PageRect circle(PageView page, int cx, int cy, int r, std::uint8_t colour) {
-  const auto plot = [&](int x, int y) {
-    if (x >= 0 && x <= kLastX && y >= 0 && y <= kLastY) *page.at(x, y) = colour;
-  };
+namespace {
+
+// The circle's points, eight at a time by symmetry, each given to plot as
+// its offset from the centre.
+template <typename Plot>
+void circlePoints(int r, Plot plot) {
   int u = 0;
   int v = r;
   int d = 1 - r;
   while (true) {
     const int su = squeezed(u);
     const int sv = squeezed(v);
-    plot(cx + v, cy + su);
-    plot(cx + v, cy - su);
-    plot(cx - v, cy + su);
-    plot(cx - v, cy - su);
-    plot(cx + u, cy + sv);
-    plot(cx + u, cy - sv);
-    plot(cx - u, cy + sv);
-    plot(cx - u, cy - sv);
+    plot(v, su);
+    plot(v, -su);
+    plot(-v, su);
+    plot(-v, -su);
+    plot(u, sv);
+    plot(u, -sv);
+    plot(-u, sv);
+    plot(-u, -sv);
     if (u >= v) break;
     if (d >= 0) {
       d += 2 - 2 * v;
@@ -213,7 +215,25 @@ PageRect circle(PageView page, int cx, int cy, int r, std::uint8_t colour) {
     d += 2 * u + 3;
     ++u;
   }
-  return circleBounds(cx, cy, r);
+}
+
+}  // namespace
+
+PageRect circle(PageView page, int cx, int cy, int r, std::uint8_t colour) {
+  const PageRect bounds = circleBounds(cx, cy, r);
+  if (bounds.left == cx - r && bounds.right == cx + r && bounds.top == cy - squeezed(r) &&
+      bounds.bottom == cy + squeezed(r)) {
+    // All of it on the page (a schematic's circles are): no pixel to leave out.
+    std::uint8_t* const centre = page.at(cx, cy);
+    circlePoints(r, [&](int x, int y) { centre[static_cast<std::ptrdiff_t>(y) * kPageWidth + x] = colour; });
+  } else {
+    circlePoints(r, [&](int x, int y) {
+      x += cx;
+      y += cy;
+      if (x >= 0 && x <= kLastX && y >= 0 && y <= kLastY) *page.at(x, y) = colour;
+    });
+  }
+  return bounds;
 }
 
 PageRect box(PageView page, const PageRect& box, std::uint8_t colour) {
