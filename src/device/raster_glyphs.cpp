@@ -51,14 +51,16 @@ const std::array<GlyphInk, 256>& glyphInk() {
 // Writes a row of glyph cells from the top-left pixel of the first, two
 // cells at a time in one 16-byte store where the processor has them.
 template <GlyphMode mode>
-void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::size_t count,
-                    std::uint64_t colourLanes) {
+void writeGlyphRows(std::uint8_t* topLeft, std::string_view codes, std::uint64_t colourLanes) {
+  const std::array<GlyphInk, 256>& shapes = glyphInk();
+  const auto shape = [&](std::size_t i) -> const GlyphInk& { return shapes[static_cast<std::uint8_t>(codes[i])]; };
+  const std::size_t count = codes.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i colour = _mm_set1_epi64x(static_cast<long long>(colourLanes));
   for (; i + 2 <= count; i += 2) {
-    const GlyphInk& left = *shapes[i];
-    const GlyphInk& right = *shapes[i + 1];
+    const GlyphInk& left = shape(i);
+    const GlyphInk& right = shape(i + 1);
     std::uint8_t* cellRow = topLeft + 8 * i;
     for (std::size_t line = 0; line < 8; ++line, cellRow += PageView::kStride) {
       const __m128i ink = _mm_and_si128(
@@ -69,10 +71,10 @@ void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::s
   }
 #endif
   for (; i < count; ++i) {
-    const GlyphInk& shape = *shapes[i];
+    const GlyphInk& cell = shape(i);
     std::uint8_t* cellRow = topLeft + 8 * i;
     for (std::size_t line = 0; line < 8; ++line, cellRow += PageView::kStride) {
-      const std::uint64_t ink = shape[line] & colourLanes;
+      const std::uint64_t ink = cell[line] & colourLanes;
       store8(cellRow, mode == GlyphMode::Opaque ? ink : load8(cellRow) ^ ink);
     }
   }
@@ -81,15 +83,12 @@ void writeGlyphRows(std::uint8_t* topLeft, const GlyphInk* const* shapes, std::s
 }  // namespace
 
 PageRect glyphRow(PageView page, int left, int top, std::string_view codes, std::uint8_t colour, GlyphMode mode) {
-  const std::array<GlyphInk, 256>& ink = glyphInk();
-  std::array<const GlyphInk*, kTextColumns> shapes;
-  for (std::size_t i = 0; i < codes.size(); ++i) shapes[i] = &ink[static_cast<std::uint8_t>(codes[i])];
   const std::uint64_t colourLanes = 0x0101010101010101u * colour;
   std::uint8_t* const topLeft = page.at(left, top);
   if (mode == GlyphMode::Opaque)
-    writeGlyphRows<GlyphMode::Opaque>(topLeft, shapes.data(), codes.size(), colourLanes);
+    writeGlyphRows<GlyphMode::Opaque>(topLeft, codes, colourLanes);
   else
-    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, shapes.data(), codes.size(), colourLanes);
+    writeGlyphRows<GlyphMode::ExclusiveOr>(topLeft, codes, colourLanes);
   return {left, top, left + kCellSize * static_cast<int>(codes.size()) - 1, top + kCellSize - 1};
 }
 
