@@ -161,8 +161,10 @@ class Canvas {
   // raster operation draw(view, bands) writes the bands the record asks for
   // and returns the rectangle it touched, the record takes what changed,
   // text(mirror) tells the text mirror, and the version grows.
+  // Inlined at every call, so that what each caller knows of its change
+  // (its kind, its rectangle) is folded into the record's tests.
   template <typename Raster, typename Text>
-  void draw(const Change& change, Raster&& raster, Text&& text);
+  [[gnu::always_inline]] inline void draw(const Change& change, Raster&& raster, Text&& text);
   template <typename Raster>
   void draw(const Change& change, Raster&& raster) {
     draw(change, std::forward<Raster>(raster), [](TextMirror&) {});

@@ -59,16 +59,16 @@ inline PageRect bounds(const Segment& line) {
           line.x1 < line.x2 ? line.x2 : line.x1, line.y1 < line.y2 ? line.y2 : line.y1};
 }
 // The line's pixels (its ends on the page) in the colour.
-PageRect line(PageView page, const Segment& line, std::uint8_t colour);
+PageRect line(PageView page, Segment line, std::uint8_t colour);
 // The rectangle a circle's pixels on the page lie in (empty when none do).
 PageRect circleBounds(int cx, int cy, int r);
 // The circle of radius r (r >= 0) round the centre, its pixels off the page
 // left out.
 PageRect circle(PageView page, int cx, int cy, int r, std::uint8_t colour);
 // Every pixel of the rectangle (on the page) in the colour.
-PageRect box(PageView page, const PageRect& box, std::uint8_t colour);
+PageRect box(PageView page, PageRect box, std::uint8_t colour);
 // The pixels of the box (on the page) that the cover leaves showing.
-PageRect boxOutside(PageView page, const PageRect& box, const PageRect& cover, std::uint8_t colour);
+PageRect boxOutside(PageView page, PageRect box, PageRect cover, std::uint8_t colour);
 // The spans [64s, 64s + 63] of the band's lines (bit s of spans) set to 0.
 PageRect clearSpans(PageView page, int band, unsigned spans);
 

@@ -127,7 +127,7 @@ bool cutToPage(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
 // Both ends lie on the page here, so every pixel of the line does too. The
 // minor coordinate steps as soon as the exact line is a quarter of a pixel
 // past the current one, hence the factors of four.
-PageRect line(PageView page, const Segment& segment, std::uint8_t colour) {
+PageRect line(PageView page, const Segment segment, std::uint8_t colour) {
   int x1 = segment.x1;
   int y1 = segment.y1;
   int x2 = segment.x2;
@@ -236,12 +236,12 @@ PageRect circle(PageView page, int cx, int cy, int r, std::uint8_t colour) {
   return bounds;
 }
 
-PageRect box(PageView page, const PageRect& box, std::uint8_t colour) {
+PageRect box(PageView page, const PageRect box, std::uint8_t colour) {
   writeBoxRows(page, box.left, box.top, box.right, box.bottom, colour);
   return box;
 }
 
-PageRect boxOutside(PageView page, const PageRect& box, const PageRect& cover, std::uint8_t colour) {
+PageRect boxOutside(PageView page, const PageRect box, const PageRect cover, std::uint8_t colour) {
   const int top = std::max(box.top, cover.top);
   const int bottom = std::min(box.bottom, cover.bottom);
   const int left = std::max(box.left, cover.left);
