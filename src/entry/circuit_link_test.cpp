@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "entry/circuit_file.h"
 #include "circuit/circuit_model.h"
+#include "entry/circuit_file.h"
 
 namespace sarvelina {
 namespace {

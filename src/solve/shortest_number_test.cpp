@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -21,8 +21,9 @@ std::string toChars(T value) {
 }
 
 TEST(ShortestNumber, TrialWritesWhatToCharsWrites) {
-  const float floats[] = {0.0f, -0.0f, 1.0f, 50000.0f, 0.025f, 1.0909091f, 6.056339e-06f, 1e7f, 1.2345678e7f,
-                          123456789.0f, 1e-45f, std::numeric_limits<float>::max(), 0.1f, 100.0f, 1e21f, -3.5f};
+  const float floats[] = {0.0f,          -0.0f,  1.0f,         50000.0f,     0.025f, 1.0909091f,
+                          6.056339e-06f, 1e7f,   1.2345678e7f, 123456789.0f, 1e-45f, std::numeric_limits<float>::max(),
+                          0.1f,          100.0f, 1e21f,        -3.5f};
   for (const float value : floats) EXPECT_EQ(shortestNumberByTrial(value), toChars(value)) << toChars(value);
   const double doubles[] = {0.0, 0.1, 1.0 / 3.0, 2.2250738585072014e-308, 5e-324, 1e22, 123456.789, -4.0};
   for (const double value : doubles) EXPECT_EQ(shortestNumberByTrial(value), toChars(value)) << toChars(value);

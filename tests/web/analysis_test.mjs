@@ -68,6 +68,12 @@ async function panelFigures(page) {
 }
 
 async function comparePanel(page, expected, what) {
+  // The page's own document for the circuit it shows, member by member.
+  const inPage = await page.evaluate(() => {
+    const analysis = window.Module.analysis;
+    return analysis.report(analysis.readLink(document.getElementById('analysis').dataset.shown));
+  });
+  check(JSON.stringify(inPage) === JSON.stringify(expected), `${what}: the page's JSON document differs from the solver's`);
   const shown = await panelFigures(page);
   const wanted = figuresOf(expected);
   let ok = check(wanted.size > 20, `${what}: the solver's report has only ${wanted.size} figures`);
@@ -311,6 +317,13 @@ async function sharing(browser, url) {
   check(figuresOf(typed).get('steps.2') === figuresOf(fromFile).get('steps.2'), 'the shared ICQ is the typed one');
   check(second.errors.length === 0, `page errors: ${second.errors.join('; ')}`);
   await second.context.close();
+
+  // A circuit whose steps fail: the panel names the step, as the solver does.
+  const open = await openPage(browser, `${url}#c=0,0,5000,300,5000,12,.025,.7,200,47,47,600,100,0,0`, { locale: 'es-ES' });
+  await open.page.waitForFunction(() => document.getElementById('analysis-report').textContent.includes('VTH'));
+  check((await open.page.textContent('#analysis-report')) === 'No se puede calcular VTH: Overflow.',
+        `a circuit that cannot be solved shows "${await open.page.textContent('#analysis-report')}"`);
+  await open.context.close();
 
   for (const [name, hostile] of Object.entries(HOSTILE)) {
     const opened = await openPage(browser, `${url}${hostile}`, { locale: 'es-ES' });

@@ -24,6 +24,8 @@ for (const name of ['modules', 'site', 'runner']) {
   if (!options[name]) throw new Error(`--${name} is missing`);
 }
 const { chromium, PNG } = testPackages(options.modules);
+// The page follows the browser's language; the student here reads Spanish.
+const SPANISH = { locale: 'es-ES' };
 const work = mkdtempSync(join(tmpdir(), 'sarvelina-phone-'));
 const checks = new Checks();
 const check = (ok, what) => checks.check(ok, what);
@@ -193,7 +195,8 @@ const comesFirst = (page, a, b) => page.evaluate(([a, b]) => {
 }, [a, b]);
 
 async function touchTour(browser, url, label, viewport) {
-  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  const context = await browser.newContext({ ...SPANISH, viewport, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 2 });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
@@ -266,7 +269,8 @@ async function touchTour(browser, url, label, viewport) {
 
 // ---- Offline, installable ------------------------------------------------
 async function offline(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const context = await browser.newContext({ ...SPANISH, viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true });
   const page = await context.newPage();
   await page.goto(url);
   await settled(page);
@@ -309,7 +313,7 @@ async function newVersion(browser) {
   const site = join(work, 'site');
   cpSync(options.site, site, { recursive: true });
   const server = await serveFolder(site, 0);
-  const context = await browser.newContext();
+  const context = await browser.newContext(SPANISH);
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await settled(page);
@@ -341,7 +345,7 @@ const storedNames = page => page.evaluate(() => new Promise((resolve, reject) =>
 }));
 
 async function manyFiles(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+  const context = await browser.newContext({ ...SPANISH, viewport: { width: 1366, height: 768 } });
   const page = await context.newPage();
   await page.goto(url);
   await settled(page);
@@ -396,8 +400,7 @@ async function manyFiles(browser, url) {
 
 // ---- Focus and the keyboard ------------------------------------------------
 async function focus(browser, url) {
-  // A Spanish browser: the page's controls follow the browser's language.
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: 'es-ES' });
+  const context = await browser.newContext({ ...SPANISH, viewport: { width: 1280, height: 720 } });
   await context.addInitScript(() => {
     // A page served over plain http from another machine has no clipboard API.
     Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });

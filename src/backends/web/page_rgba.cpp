@@ -30,8 +30,8 @@ std::vector<std::uint8_t> shownRgba(std::span<const std::uint8_t> pageRgba) {
   std::vector<std::uint8_t> shown(std::size_t{kShownWidth} * kShownHeight * 4);
   const std::size_t rowBytes = std::size_t{kPageWidth} * 4;
   for (int row = 0; row < kShownHeight; ++row) {
-    const auto from =
-        pageRgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(pageRowAt(row, kShownHeight)) * rowBytes);
+    const auto from = pageRgba.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(pageRowAt(row, kShownHeight)) * rowBytes);
     std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
               shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
   }
