@@ -6,8 +6,9 @@
 WEB_BUILD ?= build-web
 PORT      ?= 8000
 HOST      ?= 127.0.0.1
-# Some Node.js builds bring npm with them and refuse Debian's npm package.
-WEB_PACKAGES := cmake make emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
+# The font table is made by a program built for this machine (g++). Some
+# Node.js builds bring npm with them and refuse Debian's npm package.
+WEB_PACKAGES := cmake make g++ emscripten node-acorn nodejs $(if $(shell command -v npm),,npm)
 # The browser test drives Chromium; the analysis panel's test reads its printed pages.
 PACKAGES     += chromium poppler-utils
 

@@ -31,8 +31,8 @@
 
 #include "backends/headless/snapshot.h"
 #include "backends/posix/posix_file_system.h"
-#include "entry/circuit_file.h"
 #include "device/canvas.h"
+#include "entry/circuit_file.h"
 #include "testing/disk_test.h"
 #ifdef SARVELINA_WITH_WINDOW
 #include "backends/sdl/picture_file.h"

@@ -10,8 +10,18 @@ namespace {
 // Text and line sizes at one unit; every one scales with the picture.
 struct Sizes {
   explicit Sizes(double u)
-      : unit(u), title(34 * u), subtitle(22 * u), panelTitle(24 * u), axisTitle(23 * u), tick(20 * u),
-        legend(19 * u), label(18 * u), table(17 * u), line(3 * u), margin(26 * u), mark(7 * u) {}
+      : unit(u),
+        title(34 * u),
+        subtitle(22 * u),
+        panelTitle(24 * u),
+        axisTitle(23 * u),
+        tick(20 * u),
+        legend(19 * u),
+        label(18 * u),
+        table(17 * u),
+        line(3 * u),
+        margin(26 * u),
+        mark(7 * u) {}
   double unit, title, subtitle, panelTitle, axisTitle, tick, legend, label, table, line, margin, mark;
 };
 
@@ -137,10 +147,11 @@ void drawBands(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& s
       t.upright = true;
       scene.items.push_back(t);
     } else if (band.alongX) {
-      scene.items.push_back(text({r.x + r.width / 2, r.bottom() - s.label * 0.7}, band.label, s.label, Anchor::Middle, ink));
+      scene.items.push_back(
+          text({r.x + r.width / 2, r.bottom() - s.label * 0.7}, band.label, s.label, Anchor::Middle, ink));
     } else {
-      scene.items.push_back(text({a.x + s.unit * 8, r.y + r.height / 2 + s.label * 0.35}, band.label, s.label,
-                                 Anchor::Start, ink));
+      scene.items.push_back(
+          text({a.x + s.unit * 8, r.y + r.height / 2 + s.label * 0.35}, band.label, s.label, Anchor::Start, ink));
     }
   }
 }
@@ -225,7 +236,8 @@ void drawAxes(const Panel& panel, const PanelMap& map, Rect cell, const Sizes& s
     scene.items.push_back(
         text({a.x - s.unit * 6 - s.tick * 0.3, y + s.tick * 0.36}, tickText(panel.y, t, yCount), s.tick, Anchor::End));
   }
-  scene.items.push_back(text({a.x + a.width / 2, cell.bottom() - s.axisTitle * 0.45}, panel.x.title, s.axisTitle, Anchor::Middle));
+  scene.items.push_back(
+      text({a.x + a.width / 2, cell.bottom() - s.axisTitle * 0.45}, panel.x.title, s.axisTitle, Anchor::Middle));
   Text y = text({cell.x + s.axisTitle * 0.95, a.y + a.height / 2}, panel.y.title, s.axisTitle, Anchor::Middle);
   y.upright = true;
   scene.items.push_back(y);
@@ -290,8 +302,8 @@ void drawLegend(const Panel& panel, const PanelMap& map, const Sizes& s, Scene& 
   const double inset = s.unit * 10;
   const bool right = panel.legendCorner == Corner::TopRight || panel.legendCorner == Corner::BottomRight;
   const bool top = panel.legendCorner == Corner::TopRight || panel.legendCorner == Corner::TopLeft;
-  const Rect r{right ? a.right() - inset - width : a.x + inset, top ? a.y + inset : a.bottom() - inset - height,
-               width, height};
+  const Rect r{right ? a.right() - inset - width : a.x + inset, top ? a.y + inset : a.bottom() - inset - height, width,
+               height};
   scene.items.push_back(box(r, kWhite, kLegendEdge, s.unit * 1.2));
   double y = r.y + pad + s.legend * 0.5;
   for (const LegendEntry& e : panel.legend) {
@@ -350,8 +362,10 @@ bool clipSegment(Vec& a, Vec& b, Rect r) {
       continue;
     }
     const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
     if (t0 > t1) return false;
   }
   const Vec start{a.x + t0 * dx, a.y + t0 * dy};

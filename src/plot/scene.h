@@ -46,7 +46,7 @@ struct Circle {
 enum class Anchor { Start, Middle, End };
 
 struct Text {
-  Vec at;  // the baseline's start, middle or end
+  Vec at;            // the baseline's start, middle or end
   std::string text;  // UTF-8
   double size = 12;
   Colour colour;
@@ -61,7 +61,7 @@ struct Text {
 struct Image {
   Rect place;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> indices;  // width x height, row by row
+  std::vector<std::uint8_t> indices;        // width x height, row by row
   std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB
 };
 

@@ -39,10 +39,18 @@ class SvgText {
   void escaped(std::string_view s) {
     for (const char c : s) {
       switch (c) {
-        case '&': out_ += "&amp;"; break;
-        case '<': out_ += "&lt;"; break;
-        case '>': out_ += "&gt;"; break;
-        case '"': out_ += "&quot;"; break;
+        case '&':
+          out_ += "&amp;";
+          break;
+        case '<':
+          out_ += "&lt;";
+          break;
+        case '>':
+          out_ += "&gt;";
+          break;
+        case '"':
+          out_ += "&quot;";
+          break;
         default:
           // Control characters have no place in XML 1.0.
           if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out_ += c;
@@ -74,10 +82,12 @@ void paint(SvgText& svg, const std::optional<Colour>& fill, const std::optional<
   if (!stroke) return;
   svg.attribute("stroke", colourText(*stroke));
   svg.attribute("stroke-width", width);
-  if (style == LineStyle::Dashed) svg.raw(" stroke-dasharray=\"" + std::to_string(static_cast<int>(width * 4 + 0.5)) + " " +
-                                          std::to_string(static_cast<int>(width * 2.5 + 0.5)) + "\"");
-  if (style == LineStyle::Dotted) svg.raw(" stroke-dasharray=\"" + std::to_string(static_cast<int>(width + 0.5)) + " " +
-                                          std::to_string(static_cast<int>(width * 2 + 0.5)) + "\" stroke-linecap=\"round\"");
+  if (style == LineStyle::Dashed)
+    svg.raw(" stroke-dasharray=\"" + std::to_string(static_cast<int>(width * 4 + 0.5)) + " " +
+            std::to_string(static_cast<int>(width * 2.5 + 0.5)) + "\"");
+  if (style == LineStyle::Dotted)
+    svg.raw(" stroke-dasharray=\"" + std::to_string(static_cast<int>(width + 0.5)) + " " +
+            std::to_string(static_cast<int>(width * 2 + 0.5)) + "\" stroke-linecap=\"round\"");
 }
 
 void write(SvgText& svg, const Path& p) {
@@ -134,7 +144,8 @@ void write(SvgText& svg, const Image& image) {
   const double sy = image.place.height / image.height;
   svg.raw("<g shape-rendering=\"crispEdges\">\n");
   for (int y = 0; y < image.height; ++y) {
-    const std::uint8_t* row = image.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    const std::uint8_t* row =
+        image.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
     int x = 0;
     while (x < image.width) {
       int end = x + 1;

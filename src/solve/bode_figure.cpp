@@ -80,26 +80,33 @@ plot::Figure bodeFigure(const Solution& page, const Lesson& lesson, const Langua
     }
     panel.series.push_back(std::move(series));
     const double mid = 20 * std::log10(std::fabs(c.stage.Av.value));
-    panel.legend.push_back({std::string(c.name) + ": Av = " + figureText(c.stage.Av.value) + " (" + figureText(mid) +
-                                " dB)",
-                            plot::LegendKind::Line, c.colour, c.style});
+    panel.legend.push_back(
+        {std::string(c.name) + ": Av = " + figureText(c.stage.Av.value) + " (" + figureText(mid) + " dB)",
+         plot::LegendKind::Line, c.colour, c.style});
     if (c.low.fL) {
-      panel.marks.push_back({{c.low.fL.value, mid - kHalfPower}, plot::MarkShape::Disc, kMarkColour,
+      panel.marks.push_back({{c.low.fL.value, mid - kHalfPower},
+                             plot::MarkShape::Disc,
+                             kMarkColour,
                              "fL = " + figureText(c.low.fL.value) + " Hz"});
     }
   }
   panel.y = plot::fittedAxis(std::string(w.gain), std::max(bottom, top - 60), top + 6, 7);
   // The mid-band gain and the poles as dotted guides, each named.
   panel.series.push_back({{{panel.x.min, top}, {panel.x.max, top}}, kPoleColour, LineStyle::Dotted, 0.8});
-  panel.marks.push_back({{panel.x.min * 1.15, top}, plot::MarkShape::None, kPoleColour,
+  panel.marks.push_back({{panel.x.min * 1.15, top},
+                         plot::MarkShape::None,
+                         kPoleColour,
                          std::string(w.midBand) + ": " + figureText(top) + " dB"});
-  const std::pair<const Figure*, std::string_view> poles[] = {{&main.fL1, "fL1"}, {&main.fL2, "fL2"}, {&main.fCE, "fCE"}};
+  const std::pair<const Figure*, std::string_view> poles[] = {
+      {&main.fL1, "fL1"}, {&main.fL2, "fL2"}, {&main.fCE, "fCE"}};
   for (const auto& [pole, name] : poles) {
     if (!*pole || pole->value <= 0) continue;
     const double f = pole->value;
     panel.series.push_back({{{f, panel.y.min}, {f, panel.y.max}}, kPoleColour, LineStyle::Dotted, 0.8});
     panel.marks.push_back({{f, panel.y.min + (panel.y.max - panel.y.min) * (name == "fL2" ? 0.12 : 0.2)},
-                           plot::MarkShape::None, kPoleColour, std::string(name) + " = " + figureText(f) + " Hz"});
+                           plot::MarkShape::None,
+                           kPoleColour,
+                           std::string(name) + " = " + figureText(f) + " Hz"});
   }
   panel.legend.push_back({std::string(w.lowerCutoff), plot::LegendKind::Disc, kMarkColour, LineStyle::Solid});
   figure.rows.push_back({1, {std::move(panel)}});

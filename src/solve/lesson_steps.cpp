@@ -145,7 +145,7 @@ std::vector<LessonStep> stageSteps(const Stage& stage, bool bypassed) {
           c.saturationSide, "V");
   }
   s.add("cutoff_side", "ICQ × rd", {sym("ICQ", stage.page.point.ICQ), op(" × "), sym("rd", rd)}, c.cutOffSide, "V");
-  s.add("output", "|vo|", {sym("|vo|", a.vo.value < 0 ? -a.vo.value : a.vo.value), op(" ÷ 1000")}, c.output, "V");
+  s.add("output", "|vo|", {sym("|vo| (mV)", a.vo.value < 0 ? -a.vo.value : a.vo.value), op(" ÷ 1000")}, c.output, "V");
   // Where Rs + Zin is 0 there is no vo and no step to show the numbers of.
   const double inputShare = rs + a.Zin.value == 0 ? 0 : a.Zin.value / (rs + a.Zin.value);
   const double perMillivolt = std::fabs(a.Av.value * inputShare);

@@ -126,7 +126,8 @@ plot::Panel loadLinePanel(const std::vector<Solution>& rows, const std::vector<s
         {std::string(w.activePoint), LegendKind::Disc, sweep ? kNeutral : kPointColour, LineStyle::Solid});
   }
   if (outside) {
-    panel.legend.push_back({std::string(w.outsidePoint), LegendKind::Ring, sweep ? kNeutral : kPointColour, LineStyle::Solid});
+    panel.legend.push_back(
+        {std::string(w.outsidePoint), LegendKind::Ring, sweep ? kNeutral : kPointColour, LineStyle::Solid});
   }
   return panel;
 }
@@ -141,8 +142,10 @@ double regionBoundary(const Solution& a, const Solution& b, const SweepSpec& swe
     const double middle = sweep.geometric ? std::sqrt(low * high) : (low + high) / 2;
     values.*(sweep.input->field) = static_cast<float>(middle);
     try {
-      if (solveCircuit(values).region == a.region) low = middle;
-      else high = middle;
+      if (solveCircuit(values).region == a.region)
+        low = middle;
+      else
+        high = middle;
     } catch (const StepFailure&) {
       return sweep.geometric ? std::sqrt(low * high) : (low + high) / 2;
     }
@@ -241,8 +244,9 @@ std::vector<plot::TableRow> pointTable(const std::vector<Solution>& rows, const 
   for (const std::size_t i : drawn) {
     const Solution& s = rows[i];
     const DataPoint q = biasPoint(s);
-    table.push_back({std::to_string(i + 1), shortText(s.values.*(sweep.input->field)), shortText(static_cast<float>(q.x)),
-                     shortText(static_cast<float>(q.y)), std::string(regionWord(w, s.region))});
+    table.push_back({std::to_string(i + 1), shortText(s.values.*(sweep.input->field)),
+                     shortText(static_cast<float>(q.x)), shortText(static_cast<float>(q.y)),
+                     std::string(regionWord(w, s.region))});
   }
   return table;
 }
@@ -262,9 +266,8 @@ void PictureRows::add(const Solution& row) {
 DataPoint biasPoint(const Solution& s) {
   switch (s.region) {
     case Region::Saturation:
-      return {kSaturationVoltage,
-              milliamperes((static_cast<double>(s.values.VCC) - kSaturationVoltage) /
-                           (static_cast<double>(s.values.RC) + s.values.RE))};
+      return {kSaturationVoltage, milliamperes((static_cast<double>(s.values.VCC) - kSaturationVoltage) /
+                                               (static_cast<double>(s.values.RC) + s.values.RE))};
     case Region::CutOff:
       return {s.values.VCC, 0};
     case Region::Active:

@@ -61,7 +61,8 @@ std::uint32_t pixelAt(const RgbPicture& p, plot::Vec v) {
 }
 
 // The panels' mappings of the load-line picture of these rows at this size.
-std::vector<plot::PanelMap> loadLineMaps(const std::vector<Solution>& rows, const SweepSpec* sweep, double w, double h) {
+std::vector<plot::PanelMap> loadLineMaps(const std::vector<Solution>& rows, const SweepSpec* sweep, double w,
+                                         double h) {
   return plot::layoutFigure(loadLineFigure(rows, sweep, Language::Spanish), {0, 0, w, h}, plot::pictureUnit(w, h));
 }
 
@@ -87,7 +88,9 @@ TEST(Pictures, TheQPointAndTheStaticLinesEndStandWhereTheAxesPutThem) {
       {{}, defaultCircuit(), 1600, 1000},
       {{"--size", "800x500"}, defaultCircuit(), 800, 500},
       {{"--set", "R1=5000000", "--set", "R2=500000", "--set", "RC=500000", "--set", "RE=30000", "--set", "RL=500000"},
-       micro, 1600, 1000},
+       micro,
+       1600,
+       1000},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;

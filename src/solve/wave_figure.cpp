@@ -169,13 +169,14 @@ plot::Figure waveFigure(const Solution& page, const Lesson& lesson, const Langua
   }
   const CollectorSwing on = collectorSwing(page, lesson, true);
   const CollectorSwing off = collectorSwing(page, lesson, false);
-  figure.subtitle = "VCEQ = " + figureText(on.VCEQ) + " V, ICQ = " + figureText(on.ICQ * 1000) + " mA, rd = " +
-                    figureText(on.rd) + " Ω, RE = " + figureText(page.values.RE) + " Ω; Av = " +
-                    figureText(lesson.bypassed.Av.value) + " (" + std::string(w.bypassed) + "), " +
+  figure.subtitle = "VCEQ = " + figureText(on.VCEQ) + " V, ICQ = " + figureText(on.ICQ * 1000) +
+                    " mA, rd = " + figureText(on.rd) + " Ω, RE = " + figureText(page.values.RE) +
+                    " Ω; Av = " + figureText(lesson.bypassed.Av.value) + " (" + std::string(w.bypassed) + "), " +
                     figureText(lesson.unbypassed.Av ? lesson.unbypassed.Av.value : 0) + " (" +
                     std::string(w.unbypassed) + ")";
   for (const bool voltage : {true, false}) {
-    figure.rows.push_back({1, {collectorPanel(on, voltage, w.bypassed, w), collectorPanel(off, voltage, w.unbypassed, w)}});
+    figure.rows.push_back(
+        {1, {collectorPanel(on, voltage, w.bypassed, w), collectorPanel(off, voltage, w.unbypassed, w)}});
   }
   return figure;
 }

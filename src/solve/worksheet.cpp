@@ -52,11 +52,27 @@ const SheetWords kSpanish = {
     "página",
     "de",
     "además",
-    {"Región de operación", "IE", "VB = VTH − IB·RTH", "VE", "VC", "re′ = VT ÷ IE", "rπ = HFE · re′",
-     "Av con RE puenteada", "Zin con RE puenteada", "Av con RE sin puentear", "Zin con RE sin puentear", "Zout",
-     "vb y vo (pico) con RE puenteada", "Excursión simétrica máxima sin distorsión y lado que la limita",
-     "¿Recorta la salida con este VS?", "VS máximo sin distorsión", "fL1", "fL2", "fL (−3 dB)",
-     "ICQ y VCEQ con β mínimo y máximo", "¿Divisor firme? (RTH ≤ 0.1 · βmín · RE)"},
+    {"Región de operación",
+     "IE",
+     "VB = VTH − IB·RTH",
+     "VE",
+     "VC",
+     "re′ = VT ÷ IE",
+     "rπ = HFE · re′",
+     "Av con RE puenteada",
+     "Zin con RE puenteada",
+     "Av con RE sin puentear",
+     "Zin con RE sin puentear",
+     "Zout",
+     "vb y vo (pico) con RE puenteada",
+     "Excursión simétrica máxima sin distorsión y lado que la limita",
+     "¿Recorta la salida con este VS?",
+     "VS máximo sin distorsión",
+     "fL1",
+     "fL2",
+     "fL (−3 dB)",
+     "ICQ y VCEQ con β mínimo y máximo",
+     "¿Divisor firme? (RTH ≤ 0.1 · βmín · RE)"},
 };
 
 const SheetWords kEnglish = {
@@ -71,11 +87,27 @@ const SheetWords kEnglish = {
     "page",
     "of",
     "also",
-    {"Operating region", "IE", "VB = VTH − IB·RTH", "VE", "VC", "re′ = VT ÷ IE", "rπ = HFE · re′",
-     "Av with RE bypassed", "Zin with RE bypassed", "Av with RE unbypassed", "Zin with RE unbypassed", "Zout",
-     "vb and vo (peak) with RE bypassed", "Largest undistorted symmetric swing and the side that limits it",
-     "Does the output clip at this VS?", "Largest undistorted VS", "fL1", "fL2", "fL (−3 dB)",
-     "ICQ and VCEQ at the smallest and largest β", "A stiff divider? (RTH ≤ 0.1 · βmin · RE)"},
+    {"Operating region",
+     "IE",
+     "VB = VTH − IB·RTH",
+     "VE",
+     "VC",
+     "re′ = VT ÷ IE",
+     "rπ = HFE · re′",
+     "Av with RE bypassed",
+     "Zin with RE bypassed",
+     "Av with RE unbypassed",
+     "Zin with RE unbypassed",
+     "Zout",
+     "vb and vo (peak) with RE bypassed",
+     "Largest undistorted symmetric swing and the side that limits it",
+     "Does the output clip at this VS?",
+     "Largest undistorted VS",
+     "fL1",
+     "fL2",
+     "fL (−3 dB)",
+     "ICQ and VCEQ at the smallest and largest β",
+     "A stiff divider? (RTH ≤ 0.1 · βmin · RE)"},
 };
 
 plot::Text words(plot::Vec at, std::string text, double size, bool bold = false, Anchor anchor = Anchor::Start) {
@@ -275,9 +307,10 @@ Scene drawingPage(const SheetWords& w) {
 void numberPages(std::vector<Scene>& pages, const SheetWords& w) {
   const std::string count = std::to_string(pages.size());
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    pages[i].items.push_back(words({kSheetWidth / 2, kSheetHeight - 22},
-                                   std::string(w.page) + " " + std::to_string(i + 1) + " " + std::string(w.of) + " " + count,
-                                   7.5, false, Anchor::Middle));
+    pages[i].items.push_back(
+        words({kSheetWidth / 2, kSheetHeight - 22},
+              std::string(w.page) + " " + std::to_string(i + 1) + " " + std::string(w.of) + " " + count, 7.5, false,
+              Anchor::Middle));
   }
 }
 

@@ -58,8 +58,10 @@ void fillAndStroke(cairo_t* cr, const std::optional<Colour>& fill, const std::op
                    LineStyle style) {
   if (fill) {
     setColour(cr, *fill);
-    if (stroke) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
+    if (stroke)
+      cairo_fill_preserve(cr);
+    else
+      cairo_fill(cr);
   }
   if (stroke) {
     setColour(cr, *stroke);

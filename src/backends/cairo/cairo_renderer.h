@@ -14,4 +14,5 @@ namespace sarvelina {
 std::string renderPng(const plot::Scene& scene);
 std::string renderPdf(std::span<const plot::Scene> pages);
 
+
 }  // namespace sarvelina

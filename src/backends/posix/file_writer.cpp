@@ -62,7 +62,12 @@ void refuseForeignLink(const std::string& link, const struct stat& status) {
 std::string followLinks(std::string path) {
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    if (::lstat(path.c_str(), &status) != 0) {
+      // Nothing has the name (yet): a new file. Anything else may hide a link.
+      if (errno == ENOENT || errno == ENOTDIR) return path;
+      failErrno(errno);
+    }
+    if (!S_ISLNK(status.st_mode)) return path;
     refuseForeignLink(path, status);
     const std::string link = readLink(path);
     path = link.starts_with('/') ? link : directoryOf(path) + "/" + link;
@@ -169,8 +174,11 @@ std::unique_ptr<OutputFile> openReplacement(const std::string& path, const std::
                                             const struct stat& opened) {
   struct stat old {};
   // The name the links led to is not the file the system opened (a link
-  // such as /dev/stdout into /proc): the file itself is written over.
-  if (::lstat(target.c_str(), &old) != 0 || !sameFile(old, opened)) return std::make_unique<InPlaceOutputFile>(path);
+  // such as /dev/stdout into /proc, to a file since removed): the file
+  // itself is written over.
+  const bool named = ::lstat(target.c_str(), &old) == 0;
+  if (!named && errno != ENOENT) failErrno(errno);
+  if (!named || !sameFile(old, opened)) return std::make_unique<InPlaceOutputFile>(path);
   const std::string directory = directoryOf(target);
   // Private until it carries the old file's owner and permissions.
   auto temporary = std::make_unique<TemporaryFile>();

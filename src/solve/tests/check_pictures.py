@@ -107,6 +107,17 @@ def check_load_lines(out, text):
             check(all(x - 0.01 <= px <= x + w + 0.01 and y - 0.01 <= py <= y + h + 0.01 for px, py in points),
                   "load lines: a line outside the plot area")
 
+    # A circuit of microamperes fills its axes as one of milliamperes does.
+    path = os.path.join(out, "micro.svg")
+    micro = ["--set", "R1=5000000", "--set", "R2=500000", "--set", "RC=500000", "--set", "RE=30000", "--set", "RL=500000"]
+    small = solve(*micro)
+    solve(*micro, "--plot", path)
+    svg = Svg(path)
+    top = float(svg.frames[0][2][1])
+    check(0.02 < top < 0.05, f"microamperes: the current axis ends at {top} mA")
+    q = svg.map(0, figure(small, "VCEQ"), figure(small, "ICQ") * 1000)
+    check(svg.circle_at(q), f"microamperes: a mark at the Q point {q}")
+
     path = os.path.join(out, "small.svg")
     solve("--plot", path, "--size", "900x600", "--lang", "en")
     svg = Svg(path)

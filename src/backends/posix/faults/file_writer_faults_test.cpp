@@ -210,14 +210,15 @@ class FileWriterFaultsTest : public ScratchDirectoryTest {
     int absorbed = 0;  // the write came through all the same (a best-effort step)
     int old = 0;
     int fresh = 0;
-    int padded = 0;      // in place, killed between the padded write and the cut
-    int leftBeside = 0;  // a temporary file right after, cleared by the next write
+    int padded = 0;             // in place, killed between the padded write and the cut
+    int leftBeside = 0;         // a temporary file right after, cleared by the next write
+    std::string absorbedCalls;  // the names of those calls
   };
 
   // Fails, or kills, each call of a write in turn.
-  Tally inject(const Target& target, bool kill, std::size_t calls) {
+  Tally inject(const Target& target, bool kill, const std::vector<std::string>& calls) {
     Tally tally;
-    for (std::size_t call = 0; call < calls; ++call) {
+    for (std::size_t call = 0; call < calls.size(); ++call) {
       const std::string what =
           std::string(target.name) + (kill ? ", killed before call " : ", failing call ") + std::to_string(call);
       const std::string path = target.make();
@@ -253,6 +254,7 @@ class FileWriterFaultsTest : public ScratchDirectoryTest {
         }
       }
       if (!kill) (status == kWritten ? tally.absorbed : tally.failed) += 1;
+      if (!kill && status == kWritten) tally.absorbedCalls += calls[call] + " ";
       if (allNames() != names) {
         ++tally.leftBeside;
         inChild(target.inPlace, [&] { return writeNew(path); });
@@ -268,10 +270,11 @@ class FileWriterFaultsTest : public ScratchDirectoryTest {
     std::string list;
     for (const std::string& call : calls) list += call + " ";
     std::cout << target.name << ": " << calls.size() << " calls: " << list << "\n";
-    const Tally failures = inject(target, false, calls.size());
+    const Tally failures = inject(target, false, calls);
     std::cout << "  each failing: reported " << failures.failed << ", absorbed " << failures.absorbed
-              << " (the write whole all the same), temporary file left " << failures.leftBeside << "\n";
-    const Tally kills = inject(target, true, calls.size());
+              << " (the write whole all the same: " << failures.absorbedCalls << "), temporary file left "
+              << failures.leftBeside << "\n";
+    const Tally kills = inject(target, true, calls);
     if (target.regular) {
       std::cout << "  killed before each: old " << kills.old << ", new " << kills.fresh << ", padded " << kills.padded
                 << ", temporary file left " << kills.leftBeside << " (all cleared by the next write)\n";
