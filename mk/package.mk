@@ -1,7 +1,7 @@
 # Installing and packaging: `make install` (PREFIX and DESTDIR as usual) and
 # `make package` (a .deb built as a distribution builds it, in its own
 # PACKAGE_BUILD tree), with the tools that check both in `make test`.
-PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+PACKAGE_PACKAGES := $(RUN_PACKAGES) libcairo2-dev dpkg-dev file
 PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts
 
 PREFIX ?= /usr/local
@@ -13,7 +13,7 @@ PACKAGE_BUILD ?= build-package
 deps-package:
 	$(call install-missing,$(PACKAGE_PACKAGES))
 
-install: build
+install: deps-package build
 	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 package: deps-package

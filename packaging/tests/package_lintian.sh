@@ -23,6 +23,7 @@ failed=0
 fields="Section: education|Depends: .*libc6|Depends: .*libpng16|Depends: .*libstdc++6|Maintainer: [^<]* <[^>]*@[^>]*>"
 contents=$(dpkg-deb --contents "$deb")
 printf '%s\n' "$contents" | grep -q '/usr/bin/sarvelina$' && fields="$fields|Depends: .*libsdl2"
+printf '%s\n' "$contents" | grep -q '/usr/bin/sarvelina-solve$' && fields="$fields|Depends: .*libcairo2|Depends: .*fonts-dejavu-core"
 IFS='|'
 for field in $fields; do
   if ! dpkg-deb --field "$deb" | grep -q "^$field"; then

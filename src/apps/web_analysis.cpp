@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "solve/json_document.h"
 #include "solve/svg_picture.h"
+#include "solve/unseen_platform.h"
 
 namespace sarvelina {
 
@@ -45,27 +46,19 @@ const char* handOver(std::string value) {
   return text.c_str();
 }
 
-// A platform that shows nothing and has no keys or files: the circuit's
-// picture is drawn on a page of its own, away from the running program.
-class Unseen : public Display, public Keyboard, public Console, public Clock, public FileSystem {
+// No files: the circuit's picture is drawn on a page of its own, away from
+// the running program and its stored files.
+class NoFiles : public FileSystem {
  public:
-  void present(const Canvas&) override {}
-  void giveBack(const Canvas&) override {}
-  KeyEvent take() override { return {}; }
-  void discardWaiting() override {}
-  void idle() override {}
-  void write(std::string_view) override {}
-  void beep() override {}
-  void pause(int) override {}
   std::unique_ptr<InputFile> openForReading(const std::string&) override { throw FileFailure{FileError::NotFound}; }
   std::unique_ptr<OutputFile> openForWriting(const std::string&) override { throw FileFailure{FileError::BadName}; }
 };
 
 // Started once, as the program starts, for its component images.
 Application& pictureApplication() {
-  static Unseen unseen;
-  static Platform platform{unseen, unseen, unseen, unseen, unseen};
-  static Application app(platform);
+  static NoFiles files;
+  static solve::UnseenPlatform unseen(files);
+  static Application app(unseen.platform());
   static const bool started = (startUp(app), true);
   static_cast<void>(started);
   return app;

@@ -344,6 +344,19 @@ async function sharing(browser, url) {
   }
 }
 
+// After one visit the installed app opens with the network gone, its panel too.
+async function installedOffline(browser, url) {
+  const { context, page } = await openPage(browser, url, { locale: 'es-ES' });
+  await shownCount(page, 1);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await settled(page);
+  await shownCount(page, 1);
+  await comparePanel(page, solve(), 'the app opened offline');
+  await context.close();
+}
+
 // The offline file carries the panel too.
 async function offline(browser) {
   const { context, page } = await openPage(browser, pathToFileURL(resolve(options.offline)).href, { locale: 'es-ES' });
@@ -362,6 +375,7 @@ try {
   await printing(browser, url);
   await sharing(browser, url);
   await offline(browser);
+  await installedOffline(browser, url);
 } finally {
   await browser.close();
   server.close();
