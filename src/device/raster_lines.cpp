@@ -142,8 +142,8 @@ PageRect line(PageView page, const Segment segment, std::uint8_t colour) {
   // The pixel is walked to by pointer: a step along x is one byte, along y
   // one line of the view; the pointer moves only between two pixels.
   std::uint8_t* at = page.at(x1, y1);
-  const std::ptrdiff_t lineStep = dy >= 0 ? static_cast<std::ptrdiff_t>(PageView::kStride)
-                                          : -static_cast<std::ptrdiff_t>(PageView::kStride);
+  const std::ptrdiff_t lineStep =
+      dy >= 0 ? static_cast<std::ptrdiff_t>(PageView::kStride) : -static_cast<std::ptrdiff_t>(PageView::kStride);
   if (dy == 0) {
     writeRun(at, dx + 1, colour);
   } else if (ady < dx) {
