@@ -20,9 +20,7 @@ void* (*volatile const pageWrite)(void*, int, std::size_t) = std::memset;
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 double quantile(std::vector<double> sorted, double q) {
   std::sort(sorted.begin(), sorted.end());

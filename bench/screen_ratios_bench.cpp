@@ -26,7 +26,8 @@ template <void (*screen)(Application&)>
 void ScreenAgainstPageWrite(benchmark::State& state) {
   auto program = std::make_unique<Program>();
   screen(program->app);
-  measureAgainstPageWrite(state, [] {}, [&] { shown<screen>(program->app); });
+  measureAgainstPageWrite(
+      state, [] {}, [&] { shown<screen>(program->app); });
 }
 
 // The panel waits for a key after drawing; a batch's keys are typed before
@@ -36,7 +37,8 @@ void SolutionAgainstPageWrite(benchmark::State& state) {
   program->test.type(" ");
   SolutionScreen(program->app);
   const std::string keys(kBatch, ' ');
-  measureAgainstPageWrite(state, [&] { program->test.type(keys); }, [&] { shown<SolutionScreen>(program->app); });
+  measureAgainstPageWrite(
+      state, [&] { program->test.type(keys); }, [&] { shown<SolutionScreen>(program->app); });
 }
 
 // The three schematics in turn, as a user going through the menu sees them:
@@ -45,14 +47,22 @@ void SolutionAgainstPageWrite(benchmark::State& state) {
 void SchematicsInTurnAgainstPageWrite(benchmark::State& state) {
   auto program = std::make_unique<Program>();
   int next = 0;
-  measureAgainstPageWrite(state, [] {}, [&] {
-    switch (next) {
-      case 0: shown<CompleteCircuitScreen>(program->app); break;
-      case 1: shown<DcCircuitScreen>(program->app); break;
-      default: shown<AcCircuitScreen>(program->app); break;
-    }
-    next = (next + 1) % 3;
-  });
+  measureAgainstPageWrite(
+      state, [] {},
+      [&] {
+        switch (next) {
+          case 0:
+            shown<CompleteCircuitScreen>(program->app);
+            break;
+          case 1:
+            shown<DcCircuitScreen>(program->app);
+            break;
+          default:
+            shown<AcCircuitScreen>(program->app);
+            break;
+        }
+        next = (next + 1) % 3;
+      });
 }
 
 #define SCREEN_RATIO(name) ->Name(name)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond)

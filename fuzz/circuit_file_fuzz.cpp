@@ -110,9 +110,10 @@ void loadThroughTheProgram(const std::string& contents, const ReadResult& expect
   if (!faults.empty()) fail("the load run: " + faults);
   const std::string& console = run.platform.console;
   if (expected.stop) {
-    if (console.find("\n" + *expected.stop + " in line 181 ") != 0) fail("the load did not stop with " + *expected.stop);
-    if (!sameSlots(run.app.parameters, ParameterArray{0, 50000, 5000, 5000, 300, 5000, 12, 0.025f, 0.7f, 200, 47,
-                                                      47, 600, 100, 0, 0}))
+    if (console.find("\n" + *expected.stop + " in line 181 ") != 0)
+      fail("the load did not stop with " + *expected.stop);
+    if (!sameSlots(run.app.parameters,
+                   ParameterArray{0, 50000, 5000, 5000, 300, 5000, 12, 0.025f, 0.7f, 200, 47, 47, 600, 100, 0, 0}))
       fail("a stopped load changed the parameters");
   } else {
     if (!console.empty()) fail("a clean load stopped: " + console);

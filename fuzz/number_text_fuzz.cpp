@@ -57,8 +57,8 @@ const char* outcomeName(NumberScan::Outcome outcome) {
 
 std::string describe(const NumberScan& scan) {
   char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%s %a, length %zu", outcomeName(scan.outcome),
-                static_cast<double>(scan.value), scan.length);
+  std::snprintf(buffer, sizeof buffer, "%s %a, length %zu", outcomeName(scan.outcome), static_cast<double>(scan.value),
+                scan.length);
   return buffer;
 }
 

@@ -20,9 +20,9 @@ using fuzz::fail;
 
 // The script text of an extended key: the first name that gives its code.
 std::string extendedKeyName(const std::string& code) {
-  static const char* const kNames[] = {"Home", "Up",  "PgUp", "Left", "Right", "End", "Down",  "PgDn",  "Ins",
-                                       "Del",  "F11", "F12",  "F10",  "Ctrl+Left", "Ctrl+Right",
-                                       "Ctrl+End", "Ctrl+Home"};
+  static const char* const kNames[] = {"Home", "Up",        "PgUp",       "Left",     "Right",    "End",
+                                       "Down", "PgDn",      "Ins",        "Del",      "F11",      "F12",
+                                       "F10",  "Ctrl+Left", "Ctrl+Right", "Ctrl+End", "Ctrl+Home"};
   for (const char* name : kNames)
     if (namedKeyCode(name) == code) return name;
   for (char n = '1'; n <= '9'; ++n) {
@@ -63,7 +63,8 @@ void checkItem(const ScriptItem& item) {
     case ScriptItem::Kind::Key: {
       const bool character = item.text.size() == 1 && item.text[0] != '\0';
       const bool extended = item.text.size() == 2 && item.text[0] == '\0';
-      if (!character && !extended) fail("a key the keyboard cannot give, " + std::to_string(item.text.size()) + " bytes");
+      if (!character && !extended)
+        fail("a key the keyboard cannot give, " + std::to_string(item.text.size()) + " bytes");
       break;
     }
     case ScriptItem::Kind::Snapshot:
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     script = parseScript(text);
   } catch (const ScriptError& error) {
-    if (!std::string_view(error.what()).starts_with("script line ")) fuzz::fail(std::string("a refusal that says not where: ") + error.what());
+    if (!std::string_view(error.what()).starts_with("script line "))
+      fuzz::fail(std::string("a refusal that says not where: ") + error.what());
     return 0;
   }
   if (script.size() > size) fuzz::fail("more items than bytes");

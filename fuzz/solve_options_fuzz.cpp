@@ -124,12 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* const standardOutput = stdout;
   stdout = memory;
   // Every picture is drawn as its scene, but neither encoded nor written.
-  const solve::SolveServices services{files,
-                                      [](const Canvas&) { return std::string(); },
-                                      [](std::string_view, const std::string&) {},
-                                      {[](const plot::Scene&) { return std::string(); },
-                                       [](std::span<const plot::Scene>) { return std::string(); }},
-                                      {}};
+  const solve::SolveServices services{
+      files,
+      [](const Canvas&) { return std::string(); },
+      [](std::string_view, const std::string&) {},
+      {[](const plot::Scene&) { return std::string(); }, [](std::span<const plot::Scene>) { return std::string(); }},
+      {}};
   const int status = solve::solveMain(static_cast<int>(arguments.size()), argv.data(), services);
   stdout = standardOutput;
   std::fclose(memory);

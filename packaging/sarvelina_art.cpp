@@ -101,8 +101,10 @@ double strokeShare(const Symbol& symbol, const SquareFit& fit, double unit, int 
   const double x0 = i * unit - fit.left, x1 = x0 + unit;
   const double y0 = (j * unit - fit.top) / kPixelAspect, y1 = y0 + unit / kPixelAspect;
   double inked = 0;
-  for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < std::min(symbol.height, static_cast<int>(y1) + 1); ++y)
-    for (int x = std::max(0, static_cast<int>(std::floor(x0))); x < std::min(symbol.width, static_cast<int>(x1) + 1); ++x)
+  for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < std::min(symbol.height, static_cast<int>(y1) + 1);
+       ++y)
+    for (int x = std::max(0, static_cast<int>(std::floor(x0))); x < std::min(symbol.width, static_cast<int>(x1) + 1);
+         ++x)
       if (symbol.at(x, y)) inked += overlap(x0, x1, x, x + 1) * overlap(y0, y1, y, y + 1);
   return inked / (unit * unit / kPixelAspect);
 }
@@ -125,8 +127,8 @@ void writeIcon(const Symbol& symbol, int size, const std::string& path, double m
   shades.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i)
-      shades.push_back(static_cast<std::uint8_t>(
-          std::lround(std::min(1.0, strokeShare(symbol, fit, unit, i, j)) * (kShades - 1))));
+      shades.push_back(
+          static_cast<std::uint8_t>(std::lround(std::min(1.0, strokeShare(symbol, fit, unit, i, j)) * (kShades - 1))));
   IndexedImage image;
   image.width = size;
   image.height = size;
@@ -153,8 +155,8 @@ std::string iconSvg(const Symbol& symbol) {
       int end = x + 1;
       while (end < symbol.width && symbol.at(end, y) == symbol.at(x, y)) ++end;
       if (symbol.at(x, y))
-        strokes += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(end - x) +
-                   "v1h-" + std::to_string(end - x) + "z";
+        strokes += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(end - x) + "v1h-" +
+                   std::to_string(end - x) + "z";
       x = end;
     }
   const SquareFit fit = fitSquare(symbol);
@@ -164,10 +166,10 @@ std::string iconSvg(const Symbol& symbol) {
                 "viewBox=\"0 0 %g %g\" shape-rendering=\"crispEdges\">\n"
                 "  <rect width=\"%g\" height=\"%g\" fill=\"%s\"/>\n"
                 "  <g transform=\"translate(%g %g) scale(1 %g)\">\n",
-                fit.side, fit.side, fit.side, fit.side, hex(colourRgb(symbol.ground)).c_str(),
-                fit.left, fit.top, kPixelAspect);
-  return std::string(head) + "    <path fill=\"" + hex(colourRgb(symbol.stroke)) + "\" d=\"" +
-         strokes + "\"/>\n  </g>\n</svg>\n";
+                fit.side, fit.side, fit.side, fit.side, hex(colourRgb(symbol.ground)).c_str(), fit.left, fit.top,
+                kPixelAspect);
+  return std::string(head) + "    <path fill=\"" + hex(colourRgb(symbol.stroke)) + "\" d=\"" + strokes +
+         "\"/>\n  </g>\n</svg>\n";
 }
 
 void writeText(const std::string& path, const std::string& text) {

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[2]);
   for (const auto& glyph : table) {
     out << "{{";
-    for (int row = 0; row < 8; ++row) out << (row ? ", " : "") << static_cast<int>(glyph[static_cast<std::size_t>(row)]);
+    for (int row = 0; row < 8; ++row)
+      out << (row ? ", " : "") << static_cast<int>(glyph[static_cast<std::size_t>(row)]);
     out << "}},\n";
   }
   return out ? 0 : 1;

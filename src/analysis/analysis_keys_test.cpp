@@ -19,12 +19,10 @@ namespace {
 
 // Key 6 with these ten values in the form's order (R1, R2, RC, RE, RL, HFE,
 // VCC, VS, C1, C2), confirmed.
-std::string enterValues(const std::string& R1, const std::string& R2, const std::string& RC,
-                        const std::string& RE, const std::string& RL, const std::string& HFE,
-                        const std::string& VCC) {
+std::string enterValues(const std::string& R1, const std::string& R2, const std::string& RC, const std::string& RE,
+                        const std::string& RL, const std::string& HFE, const std::string& VCC) {
   std::string keys = "6";
-  for (const std::string& v :
-       {R1, R2, RC, RE, RL, HFE, VCC, std::string(".025"), std::string("47"), std::string("47")})
+  for (const std::string& v : {R1, R2, RC, RE, RL, HFE, VCC, std::string(".025"), std::string("47"), std::string("47")})
     keys += v + "{Enter}";
   return keys + "S";
 }
@@ -34,8 +32,8 @@ std::string enterValues(const std::string& R1, const std::string& R2, const std:
   for (int y = 0; y < kPageHeight; ++y)
     for (int x = 0; x < kPageWidth; ++x)
       if (shot.pixel(x, y) != page.pixel(x, y))
-        return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << int{shot.pixel(x, y)}
-                                             << ", wanted " << int{page.pixel(x, y)};
+        return ::testing::AssertionFailure()
+               << "(" << x << "," << y << ") is " << int{shot.pixel(x, y)} << ", wanted " << int{page.pixel(x, y)};
   for (int v = 0; v < 16; ++v)
     if (shot.palette[static_cast<std::size_t>(v)] != colourRgb(page.palette()[static_cast<std::size_t>(v)]))
       return ::testing::AssertionFailure() << "palette entry " << v << " differs";
@@ -128,8 +126,7 @@ TEST(AnalysisKeys, FailuresStopWithTheScreensLineNumber) {
   const StopCase cases[] = {
       {"graph, no load", enterValues("50000", "5000", "5000", "300", "0", "200", "12"), '4',
        "Division by zero in line 130"},
-      {"graph, emitter cancels the collector",
-       enterValues("50000", "5000", "5000", "-5000", "5000", "200", "12"), '4',
+      {"graph, emitter cancels the collector", enterValues("50000", "5000", "5000", "-5000", "5000", "200", "12"), '4',
        "Division by zero in line 130"},
       {"graph, both divider resistors zero", enterValues("0", "0", "5000", "300", "5000", "200", "12"), '4',
        "Overflow in line 130"},

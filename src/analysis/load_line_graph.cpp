@@ -75,8 +75,7 @@ void drawQuiescentMark(Canvas& canvas, Point quiescent) {
   for (int radius = 1; radius <= 4; ++radius) canvas.drawCircle(quiescent, radius, 4);
 }
 
-void drawLoadLines(Canvas& canvas, const GraphMapping& map, const CircuitValues& values,
-                   const OperatingPoint& point) {
+void drawLoadLines(Canvas& canvas, const GraphMapping& map, const CircuitValues& values, const OperatingPoint& point) {
   drawLoadLineSegments(canvas, map, values, point);
   drawQuiescentMark(canvas, map.quiescent(point));
 }

@@ -41,7 +41,6 @@ void drawLoadLineSegments(Canvas& canvas, const GraphMapping& map, const Circuit
 // Four nested circles in red.
 void drawQuiescentMark(Canvas& canvas, Point quiescent);
 // Both lines, then the mark at the quiescent point.
-void drawLoadLines(Canvas& canvas, const GraphMapping& map, const CircuitValues& values,
-                   const OperatingPoint& point);
+void drawLoadLines(Canvas& canvas, const GraphMapping& map, const CircuitValues& values, const OperatingPoint& point);
 
 }  // namespace sarvelina

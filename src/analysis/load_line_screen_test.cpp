@@ -26,8 +26,8 @@ class LoadLineScreenTest : public StartedProgram {
 TEST_F(LoadLineScreenTest, DefaultCircuitReadsAsPublished) {
   const Canvas before = canvas;
   LoadLineScreen(app);
-  EXPECT_TRUE(expected::samePage(
-      canvas, expected::loadLinePage(before, {113, 360, 84, 292, 232, 140}, printedValues())));
+  EXPECT_TRUE(
+      expected::samePage(canvas, expected::loadLinePage(before, {113, 360, 84, 292, 232, 140}, printedValues())));
   // The numbers, each item with its leading space and the blank after it.
   EXPECT_EQ(pageRow(canvas, 23).substr(19, 15), "VCEQ: 5.580281 ");
   EXPECT_EQ(pageRow(canvas, 23).substr(34, 17), "Y=0 RCD: 8.60845 ");
@@ -76,9 +76,7 @@ TEST_F(LoadLineScreenTest, OtherCircuitsMapAndClipAsTheyCome) {
       {"halfway column", [](CircuitValues& v) { v.VCC = 12.125f; }, {113, 362, 84, 293, 230, 139}},
       // X(VCC) is 288.5000038 in extended precision; stored as the Single
       // 288.5 it goes to the even pixel 288, not to 289.
-      {"rounded to a Single before the pixel",
-       [](CircuitValues& v) { v.VCC = 8.425f; },
-       {130, 288, 91, 277, 267, 165}},
+      {"rounded to a Single before the pixel", [](CircuitValues& v) { v.VCC = 8.425f; }, {130, 288, 91, 277, 267, 165}},
   };
   for (const GraphCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,8 +96,8 @@ TEST_F(LoadLineScreenTest, RecomputesOnEveryVisitWithVbeOfSevenTenths) {
   const Canvas before = canvas;
   LoadLineScreen(app);
   EXPECT_EQ(app.values.VBE, 0.7f);
-  EXPECT_TRUE(expected::samePage(
-      canvas, expected::loadLinePage(before, {-103, 360, -165, 343, 290, 90}, printedValues())));
+  EXPECT_TRUE(
+      expected::samePage(canvas, expected::loadLinePage(before, {-103, 360, -165, 343, 290, 90}, printedValues())));
 }
 
 struct StopCase {
@@ -114,12 +112,9 @@ struct StopCase {
 TEST_F(LoadLineScreenTest, FailureLeavesTheFrameOnly) {
   const StopCase cases[] = {
       {"no load", [](CircuitValues& v) { v.RL = 0; }, kDivisionByZero, analysis_site::kIc},
-      {"collector and load both zero", [](CircuitValues& v) { v.RC = v.RL = 0; }, kOverflow,
-       analysis_site::kRd},
-      {"emitter cancels the collector", [](CircuitValues& v) { v.RE = -v.RC; }, kDivisionByZero,
-       analysis_site::kICSAT},
-      {"both divider resistors zero", [](CircuitValues& v) { v.R1 = v.R2 = 0; }, kOverflow,
-       analysis_site::kVTH},
+      {"collector and load both zero", [](CircuitValues& v) { v.RC = v.RL = 0; }, kOverflow, analysis_site::kRd},
+      {"emitter cancels the collector", [](CircuitValues& v) { v.RE = -v.RC; }, kDivisionByZero, analysis_site::kICSAT},
+      {"both divider resistors zero", [](CircuitValues& v) { v.R1 = v.R2 = 0; }, kOverflow, analysis_site::kVTH},
       // Every step fits a Single, but the static line's top end does not.
       {"current beyond the graph's Single range", [](CircuitValues& v) { v.VCC = 1e38f; }, kOverflow, 0x0321},
   };

@@ -10,8 +10,7 @@ namespace {
 class StartUp : public StartedProgram {};
 
 TEST_F(StartUp, FillsSlotsInFileOrder) {
-  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f,
-                                   0.7f, 200, 47, 47, 600, 100, 0, 0};
+  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f, 0.7f, 200, 47, 47, 600, 100, 0, 0};
   EXPECT_EQ(app.parameters, expected);
   EXPECT_EQ(app.scales.CurrentScale, 25000.0f);
   EXPECT_EQ(app.scales.VoltageScale, 20.0f);
@@ -35,8 +34,8 @@ TEST_F(StartUp, ImagesHaveTheirRectanglesSizes) {
 }
 
 TEST_F(StartUp, ImagesAreWhiteStrokesOnValueOne) {
-  for (const ComponentImage* image : {&app.images.TransistorImage, &app.images.ResistorImage,
-                                      &app.images.CapacitorImage, &app.images.SupplyImage}) {
+  for (const ComponentImage* image :
+       {&app.images.TransistorImage, &app.images.ResistorImage, &app.images.CapacitorImage, &app.images.SupplyImage}) {
     int strokes = 0;
     for (int y = 0; y < image->height(); ++y)
       for (int x = 0; x < image->width(); ++x) {
@@ -69,12 +68,12 @@ TEST_F(StartUp, TransistorStrokesReachTheirEnds) {
     int x, y;
   };
   const End strokeEnds[] = {
-      {20, 2},  {20, 18},  // base bar
-      {23, 10}, {37, 5},   // collector lead
-      {23, 10}, {37, 15},  // emitter lead
-      {34, 12}, {37, 15},  // arrowhead
-      {30, 15}, {34, 15},  // arrowhead
-      {5, 10},  {25, 10},  // base lead
+      {20, 2},  {20, 18},                     // base bar
+      {23, 10}, {37, 5},                      // collector lead
+      {23, 10}, {37, 15},                     // emitter lead
+      {34, 12}, {37, 15},                     // arrowhead
+      {30, 15}, {34, 15},                     // arrowhead
+      {5, 10},  {25, 10},                     // base lead
       {5, 10},  {45, 10}, {25, 2}, {25, 18},  // the circle's left, right, top and bottom
   };
   for (const End& end : strokeEnds) EXPECT_EQ(transistor.at(end.x, end.y), 15) << end.x << "," << end.y;
@@ -93,8 +92,8 @@ TEST_F(StartUp, CapacitorAndSupplyStrokes) {
     EXPECT_EQ(capacitor.at(15, y), 15);
   }
   const ComponentImage& supply = app.images.SupplyImage;
-  for (int x = 0; x <= 40; ++x) EXPECT_EQ(supply.at(x, 10), 15);         // long plate
-  for (int x = 10; x <= 30; ++x) EXPECT_EQ(supply.at(x, 14), 15);        // short plate
+  for (int x = 0; x <= 40; ++x) EXPECT_EQ(supply.at(x, 10), 15);   // long plate
+  for (int x = 10; x <= 30; ++x) EXPECT_EQ(supply.at(x, 14), 15);  // short plate
   EXPECT_EQ(supply.at(9, 14), 1);
   for (int y = 0; y <= 25; ++y) EXPECT_EQ(supply.at(20, y), (y >= 11 && y <= 13) ? 1 : 15);
 }
@@ -110,8 +109,7 @@ TEST_F(StartUp, RunningAgainGivesTheSameImagesAndKeepsSlotsFourteenAndFifteen) {
   EXPECT_EQ(app.parameters[14], 7);
   EXPECT_EQ(app.parameters[15], 8);
   for (int y = 0; y < before.height(); ++y)
-    for (int x = 0; x < before.width(); ++x)
-      EXPECT_EQ(app.images.TransistorImage.at(x, y), before.at(x, y));
+    for (int x = 0; x < before.width(); ++x) EXPECT_EQ(app.images.TransistorImage.at(x, y), before.at(x, y));
 }
 
 }  // namespace

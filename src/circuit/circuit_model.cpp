@@ -26,9 +26,9 @@ namespace {
 // from the field order (RC before RE, VCC before VS) and files depend on it.
 using FieldPointer = float CircuitValues::*;
 constexpr FieldPointer kSlotFields[13] = {
-    &CircuitValues::R1,  &CircuitValues::R2,  &CircuitValues::RC,          &CircuitValues::RE,
-    &CircuitValues::RL,  &CircuitValues::VCC, &CircuitValues::VS,          &CircuitValues::VBE,
-    &CircuitValues::HFE, &CircuitValues::C1,  &CircuitValues::C2,          &CircuitValues::ExtraValue1,
+    &CircuitValues::R1,          &CircuitValues::R2,  &CircuitValues::RC, &CircuitValues::RE,
+    &CircuitValues::RL,          &CircuitValues::VCC, &CircuitValues::VS, &CircuitValues::VBE,
+    &CircuitValues::HFE,         &CircuitValues::C1,  &CircuitValues::C2, &CircuitValues::ExtraValue1,
     &CircuitValues::ExtraValue2,
 };
 

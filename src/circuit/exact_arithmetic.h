@@ -46,15 +46,9 @@ class Extended {
   ExtendedValue value() const { return value_; }
   Fault fault() const { return fault_; }
 
-  friend Extended operator+(Extended a, Extended b) {
-    return {a.value_ + b.value_, firstFault(a, b)};
-  }
-  friend Extended operator-(Extended a, Extended b) {
-    return {a.value_ - b.value_, firstFault(a, b)};
-  }
-  friend Extended operator*(Extended a, Extended b) {
-    return {a.value_ * b.value_, firstFault(a, b)};
-  }
+  friend Extended operator+(Extended a, Extended b) { return {a.value_ + b.value_, firstFault(a, b)}; }
+  friend Extended operator-(Extended a, Extended b) { return {a.value_ - b.value_, firstFault(a, b)}; }
+  friend Extended operator*(Extended a, Extended b) { return {a.value_ * b.value_, firstFault(a, b)}; }
   friend Extended operator/(Extended a, Extended b) {
     Fault fault = firstFault(a, b);
     if (isZero(b.value_)) {
@@ -66,9 +60,7 @@ class Extended {
 
  private:
   Extended(ExtendedValue value, Fault fault) : value_(value), fault_(fault) {}
-  static Fault firstFault(Extended a, Extended b) {
-    return a.fault_ != Fault::None ? a.fault_ : b.fault_;
-  }
+  static Fault firstFault(Extended a, Extended b) { return a.fault_ != Fault::None ? a.fault_ : b.fault_; }
 
   ExtendedValue value_;
   Fault fault_ = Fault::None;

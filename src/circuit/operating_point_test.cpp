@@ -103,10 +103,8 @@ struct FailureCase {
 
 TEST(OperatingPoint, FailuresStopAtTheirStepWithTheirMessage) {
   const FailureCase cases[] = {
-      {"divider sums to zero", [](CircuitValues& v) { v.R1 = -5000; }, false, kDivisionByZero,
-       analysis_site::kVTH},
-      {"both divider resistors zero", [](CircuitValues& v) { v.R1 = v.R2 = 0; }, false, kOverflow,
-       analysis_site::kVTH},
+      {"divider sums to zero", [](CircuitValues& v) { v.R1 = -5000; }, false, kDivisionByZero, analysis_site::kVTH},
+      {"both divider resistors zero", [](CircuitValues& v) { v.R1 = v.R2 = 0; }, false, kOverflow, analysis_site::kVTH},
       {"no current gain", [](CircuitValues& v) { v.HFE = 0; }, false, kDivisionByZero, analysis_site::kICQ},
       {"no current gain and no Thevenin resistance",
        [](CircuitValues& v) {
@@ -128,21 +126,18 @@ TEST(OperatingPoint, FailuresStopAtTheirStepWithTheirMessage) {
          v.RE = -2500;
        },
        false, kOverflow, analysis_site::kICQ},
-      {"collector and load cancel", [](CircuitValues& v) { v.RL = -v.RC; }, false, kDivisionByZero,
-       analysis_site::kRd},
-      {"collector and load both zero", [](CircuitValues& v) { v.RC = v.RL = 0; }, false, kOverflow,
-       analysis_site::kRd},
+      {"collector and load cancel", [](CircuitValues& v) { v.RL = -v.RC; }, false, kDivisionByZero, analysis_site::kRd},
+      {"collector and load both zero", [](CircuitValues& v) { v.RC = v.RL = 0; }, false, kOverflow, analysis_site::kRd},
       {"no load", [](CircuitValues& v) { v.RL = 0; }, false, kDivisionByZero, analysis_site::kIc},
-      {"no collector resistor", [](CircuitValues& v) { v.RC = 0; }, false, kDivisionByZero,
-       analysis_site::kIc},
+      {"no collector resistor", [](CircuitValues& v) { v.RC = 0; }, false, kDivisionByZero, analysis_site::kIc},
       {"no collector resistor and VCEQ zero",
        [](CircuitValues& v) {
          v.RC = v.RE = 0;
          v.VCC = 0;
        },
        false, kOverflow, analysis_site::kIc},
-      {"emitter cancels collector, static line", [](CircuitValues& v) { v.RE = -v.RC; }, true,
-       kDivisionByZero, analysis_site::kICSAT},
+      {"emitter cancels collector, static line", [](CircuitValues& v) { v.RE = -v.RC; }, true, kDivisionByZero,
+       analysis_site::kICSAT},
       {"and no supply either",
        [](CircuitValues& v) {
          v.RE = -v.RC;

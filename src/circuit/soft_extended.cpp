@@ -35,8 +35,7 @@ struct Rounded {
 // exponent is below the format's smallest normal one, to nearest, ties to
 // even. The exponent of the result is not bounded above: the caller decides
 // what overflows.
-Rounded roundToPrecision(std::int32_t exponent, Wide magnitude, bool sticky, int precision,
-                         std::int32_t minExponent) {
+Rounded roundToPrecision(std::int32_t exponent, Wide magnitude, bool sticky, int precision, std::int32_t minExponent) {
   std::int64_t kept = precision;
   if (exponent < minExponent) kept -= std::int64_t{minExponent} - exponent;
   if (kept < 0) return {true, 0, 0};  // below half the smallest denormal

@@ -53,7 +53,8 @@ std::string describe(Bits bits) {
 }
 
 bool sameResult(long double expected, SoftExtended actual) {
-  if (std::isnan(expected)) return (actual.signAndExponentBits() & 0x7fff) == 0x7fff && actual.significandBits() != (1ull << 63);
+  if (std::isnan(expected))
+    return (actual.signAndExponentBits() & 0x7fff) == 0x7fff && actual.significandBits() != (1ull << 63);
   const Bits bits = bitsOf(expected);
   return bits.signAndExponent == actual.signAndExponentBits() && bits.significand == actual.significandBits();
 }
@@ -75,7 +76,8 @@ class Operands {
 
   // Exponents close to another's, so that sums cancel or carry.
   Bits near(Bits other, int spread) {
-    const int biased = (other.signAndExponent & 0x7fff) + static_cast<int>(next() % static_cast<std::uint64_t>(2 * spread + 1)) - spread;
+    const int biased = (other.signAndExponent & 0x7fff) +
+                       static_cast<int>(next() % static_cast<std::uint64_t>(2 * spread + 1)) - spread;
     const auto clamped = static_cast<std::uint16_t>(biased < 1 ? 1 : biased > 0x7ffe ? 0x7ffe : biased);
     return {static_cast<std::uint16_t>(sign() | clamped), next() | (1ull << 63)};
   }
@@ -107,7 +109,8 @@ class Operands {
       if (!std::isfinite(value)) value = 1.5f;
     } else {
       const double magnitude = std::pow(10.0, static_cast<double>(next() % 2000) / 100.0 - 10.0);
-      value = static_cast<float>((next() % 2 ? -1 : 1) * magnitude * (1.0 + static_cast<double>(next() % 1000) / 1000.0));
+      value =
+          static_cast<float>((next() % 2 ? -1 : 1) * magnitude * (1.0 + static_cast<double>(next() % 1000) / 1000.0));
     }
     return bitsOf(static_cast<long double>(value));
   }
@@ -148,15 +151,26 @@ TEST(SoftExtended, EveryOperationMatchesTheHardwareToTheBit) {
   if (!kHardwareIsExtended) GTEST_SKIP() << "this machine's long double is not the 80-bit format";
   Operands operands(20261224);
   const std::function<std::pair<Bits, Bits>()> families[] = {
-      [&] { return std::pair{operands.anyFinite(), operands.anyFinite()}; },
+      [&] {
+        return std::pair{operands.anyFinite(), operands.anyFinite()};
+      },
       [&] {
         const Bits a = operands.anyFinite();
         return std::pair{a, operands.near(a, 70)};
       },
-      [&] { return std::pair{operands.shortSignificand(16383 - 40, 16383 + 40), operands.shortSignificand(16383 - 40, 16383 + 40)}; },
-      [&] { return std::pair{operands.edgeExponent(), operands.edgeExponent()}; },
-      [&] { return std::pair{operands.edgeExponent(), operands.shortSignificand(16383 - 20, 16383 + 20)}; },
-      [&] { return std::pair{operands.single(), operands.single()}; },
+      [&] {
+        return std::pair{operands.shortSignificand(16383 - 40, 16383 + 40),
+                         operands.shortSignificand(16383 - 40, 16383 + 40)};
+      },
+      [&] {
+        return std::pair{operands.edgeExponent(), operands.edgeExponent()};
+      },
+      [&] {
+        return std::pair{operands.edgeExponent(), operands.shortSignificand(16383 - 20, 16383 + 20)};
+      },
+      [&] {
+        return std::pair{operands.single(), operands.single()};
+      },
   };
   long compared = 0, differences = 0;
   for (const auto& family : families) {
@@ -263,7 +277,16 @@ TEST(SoftExtended, OperatingPointFormulasMatchTheHardware) {
 }
 
 TEST(SoftExtended, SinglesEnterExactly) {
-  const float cases[] = {0.0f, -0.0f, 1.0f, -2.5f, FLT_MAX, -FLT_MAX, FLT_MIN, 0x1p-149f, -0x1.234p-140f, 50000.0f,
+  const float cases[] = {0.0f,
+                         -0.0f,
+                         1.0f,
+                         -2.5f,
+                         FLT_MAX,
+                         -FLT_MAX,
+                         FLT_MIN,
+                         0x1p-149f,
+                         -0x1.234p-140f,
+                         50000.0f,
                          std::numeric_limits<float>::infinity()};
   for (const float value : cases) {
     SCOPED_TRACE(value);

@@ -82,16 +82,18 @@ void Canvas::setPalette(const std::array<std::uint8_t, 16>& palette) {
 }
 
 void Canvas::setGraphicsMode() {
-  draw({.kind = Change::Kind::OneValue, .value = 0}, [](PageView, PageRecord::Bands) { return PageRect{}; },
-       [](TextMirror& text) { text.forgetAll(); });
+  draw(
+      {.kind = Change::Kind::OneValue, .value = 0}, [](PageView, PageRecord::Bands) { return PageRect{}; },
+      [](TextMirror& text) { text.forgetAll(); });
   setPalette(kIdentityPalette);
   foreground_ = 15;
   cursor_ = {};
 }
 
 void Canvas::clearPage() {
-  draw({.kind = Change::Kind::OneValue, .value = 0}, [](PageView, PageRecord::Bands) { return PageRect{}; },
-       [](TextMirror& text) { text.forgetAll(); });
+  draw(
+      {.kind = Change::Kind::OneValue, .value = 0}, [](PageView, PageRecord::Bands) { return PageRect{}; },
+      [](TextMirror& text) { text.forgetAll(); });
   cursor_ = {};
 }
 
@@ -158,9 +160,8 @@ void Canvas::floodFill(Point seed, std::optional<int> paint, std::optional<int> 
     if (*uniform != b) fillPage(value(p));
     return;
   }
-  draw({.kind = Change::Kind::Anywhere}, [&](PageView page, PageRecord::Bands) {
-    return raster::fill(page, x, y, value(p), value(b), fillSpans_);
-  });
+  draw({.kind = Change::Kind::Anywhere},
+       [&](PageView page, PageRecord::Bands) { return raster::fill(page, x, y, value(p), value(b), fillSpans_); });
 }
 
 void Canvas::captureImage(Point corner1, Point corner2, ComponentImage& store) {
@@ -229,15 +230,17 @@ void Canvas::drawGlyphs(int row, int column, std::string_view codes, int colour,
       draw({.kind = Change::Kind::Area, .area = {left, top, left + kept.width() - 1, top + kCellSize - 1}}, copy, text);
     return;
   }
-  draw({.kind = Change::Kind::Area,
-        .area = {left, top, left + kCellSize * static_cast<int>(codes.size()) - 1, top + kCellSize - 1}},
-       [&](PageView page, PageRecord::Bands) { return raster::glyphRow(page, left, top, codes, value(colour), mode); },
-       text);
+  draw(
+      {.kind = Change::Kind::Area,
+       .area = {left, top, left + kCellSize * static_cast<int>(codes.size()) - 1, top + kCellSize - 1}},
+      [&](PageView page, PageRecord::Bands) { return raster::glyphRow(page, left, top, codes, value(colour), mode); },
+      text);
 }
 
 void Canvas::scrollTextArea() {
-  draw({.kind = Change::Kind::Anywhere}, [](PageView page, PageRecord::Bands) { return raster::scrollTextArea(page); },
-       [](TextMirror& text) { text.scrolled(); });
+  draw(
+      {.kind = Change::Kind::Anywhere}, [](PageView page, PageRecord::Bands) { return raster::scrollTextArea(page); },
+      [](TextMirror& text) { text.scrolled(); });
 }
 
 void Canvas::saveTo(State& state) const {
@@ -250,27 +253,28 @@ void Canvas::saveTo(State& state) const {
 }
 
 void Canvas::restoreFrom(const State& state) {
-  draw({.kind = Change::Kind::Frame, .frame = &state.record},
-       [&](PageView page, PageRecord::Bands bands) {
-         // Runs of neighbouring bands in one copy each.
-         PageRect touched{0, kPageHeight, kLastX, -1};
-         for (int band = 0; band < kTextRows;) {
-           if (((bands >> band) & 1u) == 0) {
-             ++band;
-             continue;
-           }
-           int end = band + 1;
-           while (end < kTextRows && ((bands >> end) & 1u) != 0) ++end;
-           const std::size_t from = at(0, kCellSize * band);
-           const PageRect copied = raster::copyBlock(page, 0, kCellSize * band, state.pixels.data() + from,
-                                                     PageView::kStride, kPageWidth, kCellSize * (end - band));
-           touched.top = std::min(touched.top, copied.top);
-           touched.bottom = copied.bottom;
-           band = end;
-         }
-         return touched;
-       },
-       [&](TextMirror& text) { text.restoreWritten(state.text); });
+  draw(
+      {.kind = Change::Kind::Frame, .frame = &state.record},
+      [&](PageView page, PageRecord::Bands bands) {
+        // Runs of neighbouring bands in one copy each.
+        PageRect touched{0, kPageHeight, kLastX, -1};
+        for (int band = 0; band < kTextRows;) {
+          if (((bands >> band) & 1u) == 0) {
+            ++band;
+            continue;
+          }
+          int end = band + 1;
+          while (end < kTextRows && ((bands >> end) & 1u) != 0) ++end;
+          const std::size_t from = at(0, kCellSize * band);
+          const PageRect copied = raster::copyBlock(page, 0, kCellSize * band, state.pixels.data() + from,
+                                                    PageView::kStride, kPageWidth, kCellSize * (end - band));
+          touched.top = std::min(touched.top, copied.top);
+          touched.bottom = copied.bottom;
+          band = end;
+        }
+        return touched;
+      },
+      [&](TextMirror& text) { text.restoreWritten(state.text); });
   setPalette(state.palette);
   foreground_ = state.foreground;
   cursor_ = state.cursor;

@@ -37,13 +37,12 @@ inline constexpr std::uint16_t kPlaceImage = 0x0107;
 inline constexpr std::uint16_t kDrawGlyph = 0x0108;
 }  // namespace canvas_site
 
-
 // A drawing coordinate: integers as they are, Single values rounded to the
 // nearest integer with ties to even when they reach a drawing operation.
 struct Coord {
   float value;
   constexpr Coord(int v) : value(static_cast<float>(v)) {}  // NOLINT(google-explicit-constructor)
-  constexpr Coord(float v) : value(v) {}                      // NOLINT(google-explicit-constructor)
+  constexpr Coord(float v) : value(v) {}                    // NOLINT(google-explicit-constructor)
   // The rounded whole pixel, clamped to the 16-bit range.
   int pixel() const {
     // Most coordinates are whole numbers on the page already.
@@ -110,8 +109,7 @@ class Canvas {
   // Omitted paint is the foreground; omitted border is the paint colour.
   // Every pixel 4-connected to the seed without crossing a border pixel
   // becomes the paint; a seed off the page or on the border does nothing.
-  void floodFill(Point seed, std::optional<int> paint = std::nullopt,
-                 std::optional<int> border = std::nullopt);
+  void floodFill(Point seed, std::optional<int> paint = std::nullopt, std::optional<int> border = std::nullopt);
   void captureImage(Point corner1, Point corner2, ComponentImage& store);
   void placeImage(const ComponentImage& image, Point topLeft);
   // Row 1-25, column 1-80. Opaque: ink takes the colour, the rest of the

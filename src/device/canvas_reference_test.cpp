@@ -18,7 +18,8 @@ TEST(CanvasReferenceTest, RandomRunsLookAsDrawnPixelByPixel) {
   const expected::Images images;
   for (std::uint32_t seed = 1; seed <= 600; ++seed) {
     std::mt19937 random(seed);
-    expected::CanvasPair run(images, [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); });
+    expected::CanvasPair run(images,
+                             [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); });
     for (int n = 0; n < 24 && run.failure().empty(); ++n) run.step();
     const std::string differs = run.failure().empty() ? run.compare() : run.failure();
     ASSERT_EQ(differs, "") << "seed " << seed;

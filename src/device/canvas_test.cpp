@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "errors/runtime_error.h"
 #include "device/font.h"
+#include "errors/runtime_error.h"
 #include "testing/reference_circle.h"
 
 namespace sarvelina {
@@ -53,10 +53,25 @@ TEST(CoordTest, RoundsToNearestWithTiesToEvenAndClampsToSixteenBits) {
     float value;
     int pixel;
   } cases[] = {
-      {265.5f, 266}, {264.5f, 264}, {360.5f, 360}, {12.5f, 12}, {13.5f, 14}, {0.5f, 0},
-      {1.5f, 2},     {-0.5f, 0},    {-1.5f, -2},   {-2.5f, -2}, {2.49f, 2},  {2.51f, 3},
-      {-2.51f, -3},  {100.0f, 100}, {-7.0f, -7},   {1e9f, 32767},           {-1e9f, -32768},
-      {32767.4f, 32767},            {std::numeric_limits<float>::infinity(), 32767},
+      {265.5f, 266},
+      {264.5f, 264},
+      {360.5f, 360},
+      {12.5f, 12},
+      {13.5f, 14},
+      {0.5f, 0},
+      {1.5f, 2},
+      {-0.5f, 0},
+      {-1.5f, -2},
+      {-2.5f, -2},
+      {2.49f, 2},
+      {2.51f, 3},
+      {-2.51f, -3},
+      {100.0f, 100},
+      {-7.0f, -7},
+      {1e9f, 32767},
+      {-1e9f, -32768},
+      {32767.4f, 32767},
+      {std::numeric_limits<float>::infinity(), 32767},
       {-std::numeric_limits<float>::infinity(), -32768},
   };
   for (const auto& c : cases) EXPECT_EQ(Coord(c.value).pixel(), c.pixel) << c.value;
@@ -135,11 +150,21 @@ TEST(CanvasStateTest, EveryChangeAdvancesTheVersion) {
       [](Canvas& c, const ComponentImage&) { c.setGraphicsMode(); },
       [](Canvas& c, const ComponentImage&) { c.clearPage(); },
       [](Canvas& c, const ComponentImage&) { c.setColours(3, 1); },
-      [](Canvas& c, const ComponentImage&) { c.drawLine({0, 0}, {10, 3}, 6); },
-      [](Canvas& c, const ComponentImage&) { c.fillBox({0, 0}, {10, 3}, 7); },
-      [](Canvas& c, const ComponentImage&) { c.drawCircle({50, 50}, 4, 4); },
-      [](Canvas& c, const ComponentImage&) { c.floodFill({100, 100}); },
-      [](Canvas& c, const ComponentImage& image) { c.placeImage(image, {20, 20}); },
+      [](Canvas& c, const ComponentImage&) {
+        c.drawLine({0, 0}, {10, 3}, 6);
+      },
+      [](Canvas& c, const ComponentImage&) {
+        c.fillBox({0, 0}, {10, 3}, 7);
+      },
+      [](Canvas& c, const ComponentImage&) {
+        c.drawCircle({50, 50}, 4, 4);
+      },
+      [](Canvas& c, const ComponentImage&) {
+        c.floodFill({100, 100});
+      },
+      [](Canvas& c, const ComponentImage& image) {
+        c.placeImage(image, {20, 20});
+      },
       [](Canvas& c, const ComponentImage&) { c.drawGlyph(3, 3, 'x', 2, GlyphMode::ExclusiveOr); },
       [](Canvas& c, const ComponentImage&) { c.scrollTextArea(); },
   };
@@ -153,9 +178,8 @@ TEST(CanvasStateTest, EveryChangeAdvancesTheVersion) {
 // --- Lines ---------------------------------------------------------------
 
 TEST(LineTest, WorkedExampleInBothDirections) {
-  const Pixels expected = {{28, 30}, {29, 29}, {30, 29}, {31, 29}, {32, 28},
-                           {33, 28}, {34, 28}, {35, 27}, {36, 27}, {37, 27},
-                           {38, 26}, {39, 26}, {40, 25}, {41, 25}, {42, 25}};
+  const Pixels expected = {{28, 30}, {29, 29}, {30, 29}, {31, 29}, {32, 28}, {33, 28}, {34, 28}, {35, 27},
+                           {36, 27}, {37, 27}, {38, 26}, {39, 26}, {40, 25}, {41, 25}, {42, 25}};
   auto forward = freshCanvas();
   forward->drawLine({28, 30}, {42, 25}, 15);
   EXPECT_EQ(lit(*forward), expected);
@@ -210,8 +234,8 @@ TEST(LineTest, EveryPixelFollowsTheQuarterPixelRule) {
             else
               expected.insert({x0 + k, y0 + sign * (steep ? k : offset)});
           }
-          ASSERT_EQ(lit(*canvas), expected) << "major " << major << " minor " << minor
-                                            << (steep ? " steep" : " shallow") << " sign " << sign;
+          ASSERT_EQ(lit(*canvas), expected)
+              << "major " << major << " minor " << minor << (steep ? " steep" : " shallow") << " sign " << sign;
         }
       }
     }
@@ -239,15 +263,15 @@ TEST(LineTest, ClippedToThePage) {
       {"enters on the left", {-4, 0}, {4, 8}, {{0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 8}}},
       // The cut end is rounded onto the edge first and the line is then drawn
       // afresh from there: (3, 2), not the (3, 3) of the uncut line.
-      {"rasterised from the cut end",
-       {-3, 0},
-       {5, 3},
-       {{0, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 3}, {5, 3}}},
+      {"rasterised from the cut end", {-3, 0}, {5, 3}, {{0, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 3}, {5, 3}}},
       // Halves round away from zero when the end is moved: +0.5 up to 1 ...
       {"half rounds up", {-1, 0}, {1, 1}, {{0, 1}, {1, 1}}},
       // ... and -0.5 down to -1, which leaves the line above the page.
       {"half rounds down", {-1, 0}, {1, -1}, {}},
-      {"second end cut", {600, 150}, {700, 250}, [] {
+      {"second end cut",
+       {600, 150},
+       {700, 250},
+       [] {
          Pixels p;
          for (int k = 0; k <= 39; ++k) p.insert({600 + k, 150 + k});
          return p;
@@ -342,8 +366,14 @@ TEST(CircleTest, SmallRadii) {
   EXPECT_EQ(lit(*canvas), (Pixels{{cx - 1, cy}, {cx, cy}, {cx + 1, cy}}));
   canvas->clearPage();
   canvas->drawCircle({cx, cy}, 2, 4);
-  EXPECT_EQ(lit(*canvas), (Pixels{{cx - 2, cy}, {cx + 2, cy}, {cx, cy - 1}, {cx, cy + 1},
-                                  {cx - 1, cy - 1}, {cx + 1, cy - 1}, {cx - 1, cy + 1}, {cx + 1, cy + 1}}));
+  EXPECT_EQ(lit(*canvas), (Pixels{{cx - 2, cy},
+                                  {cx + 2, cy},
+                                  {cx, cy - 1},
+                                  {cx, cy + 1},
+                                  {cx - 1, cy - 1},
+                                  {cx + 1, cy - 1},
+                                  {cx - 1, cy + 1},
+                                  {cx + 1, cy + 1}}));
 }
 
 TEST(CircleTest, EveryRadiusDrawsTheCircleOfItsDefinition) {
@@ -468,8 +498,8 @@ TEST(FloodFillTest, DoesNotLeakThroughDiagonalGaps) {
 
 TEST(FloodFillTest, SeparatePaintAndBorderColours) {
   auto canvas = freshCanvas();
-  canvas->fillBox({0, 50}, {639, 50}, 5);       // border wall
-  canvas->fillBox({100, 0}, {100, 49}, 2);      // paint-coloured wall: crossed, not a border
+  canvas->fillBox({0, 50}, {639, 50}, 5);   // border wall
+  canvas->fillBox({100, 0}, {100, 49}, 2);  // paint-coloured wall: crossed, not a border
   canvas->floodFill({10, 10}, 2, 5);
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < kPageWidth; ++x) ASSERT_EQ(canvas->pixel(x, y), 2) << x << "," << y;
@@ -503,8 +533,10 @@ TEST(FloodFillTest, MatchesAPixelByPixelFillOnIntricatePages) {
       const int density = 20 + 12 * trial;  // percent of border pixels
       for (int y = 0; y < kPageHeight; ++y)
         for (int x = 0; x < kPageWidth; ++x)
-          if (static_cast<int>(next() % 100) < density) canvas->fillBox({x, y}, {x, y}, 6);
-          else if (next() % 7 == 0) canvas->fillBox({x, y}, {x, y}, 3);
+          if (static_cast<int>(next() % 100) < density)
+            canvas->fillBox({x, y}, {x, y}, 6);
+          else if (next() % 7 == 0)
+            canvas->fillBox({x, y}, {x, y}, 3);
     }
     std::vector<std::uint8_t> expected(canvas->pixels().begin(), canvas->pixels().end());
     const int sx = trial == 0 ? 0 : 320;
@@ -643,12 +675,10 @@ TEST(GlyphTest, CellsOutsideTheGridAreRefused) {
 
 TEST(ScrollTest, TextRowsMoveUpAndRowTwentyFiveStays) {
   auto canvas = freshCanvas();
-  for (int row = 1; row <= 25; ++row)
-    canvas->fillBox({0, 8 * (row - 1)}, {639, 8 * row - 1}, row % 16);
+  for (int row = 1; row <= 25; ++row) canvas->fillBox({0, 8 * (row - 1)}, {639, 8 * row - 1}, row % 16);
   canvas->fillBox({3, 9}, {3, 9}, 15);  // a marker in row 2 at (3, 9)
   canvas->scrollTextArea();
-  for (int row = 1; row <= 23; ++row)
-    EXPECT_EQ(canvas->pixel(100, 8 * (row - 1) + 4), (row + 1) % 16) << "row " << row;
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(canvas->pixel(100, 8 * (row - 1) + 4), (row + 1) % 16) << "row " << row;
   for (int y = 184; y < 192; ++y) EXPECT_EQ(canvas->pixel(639, y), 0);
   for (int y = 192; y < 200; ++y) EXPECT_EQ(canvas->pixel(0, y), 25 % 16);
   EXPECT_EQ(canvas->pixel(3, 1), 15);
@@ -668,13 +698,13 @@ TEST(CanvasBoxesTest, BoxesOverBoxesLookAsIfPaintedInOrder) {
     int x1, y1, x2, y2, colour;
   };
   const std::vector<std::vector<BoxCase>> cases = {
-      {{50, 20, 600, 190, 8}, {40, 10, 590, 185, 7}},                      // the panel over its shadow
-      {{10, 10, 100, 100, 3}, {20, 20, 30, 30, 4}},                        // inside
-      {{20, 20, 30, 30, 4}, {10, 10, 100, 100, 3}},                        // covering
-      {{0, 0, 50, 50, 2}, {200, 100, 300, 150, 5}},                        // apart
+      {{50, 20, 600, 190, 8}, {40, 10, 590, 185, 7}},  // the panel over its shadow
+      {{10, 10, 100, 100, 3}, {20, 20, 30, 30, 4}},    // inside
+      {{20, 20, 30, 30, 4}, {10, 10, 100, 100, 3}},    // covering
+      {{0, 0, 50, 50, 2}, {200, 100, 300, 150, 5}},    // apart
       // rows, a column, the whole page, a dot
       {{0, 5, 639, 9, 6}, {100, 0, 120, 199, 9}, {0, 0, 639, 199, 1}, {3, 3, 3, 3, 2}},
-      {{-20, -20, 700, 50, 12}, {600, 40, 800, 300, 13}},                  // cut by the edges
+      {{-20, -20, 700, 50, 12}, {600, 40, 800, 300, 13}},  // cut by the edges
   };
   for (std::size_t c = 0; c < cases.size(); ++c) {
     Canvas canvas;
@@ -698,7 +728,7 @@ TEST(CanvasBoxesTest, FillAfterABoxSeesTheBox) {
   Canvas canvas;
   canvas.fillBox({0, 0}, {639, 199}, 1);
   canvas.fillBox({100, 50}, {200, 150}, 2);  // an island the fill must go round
-  canvas.floodFill({150, 100}, 1, 1);         // seed inside the island: not blue, so it fills there
+  canvas.floodFill({150, 100}, 1, 1);        // seed inside the island: not blue, so it fills there
   EXPECT_EQ(canvas.pixel(150, 100), 1);
   Canvas other;
   other.fillBox({100, 50}, {200, 150}, 3);
@@ -723,13 +753,34 @@ TEST(CanvasDeferredWriteTest, DrawingOnAPageDeferringItsWriteMatchesAFlushedPage
       {"whole row", [](Canvas& c) { c.drawGlyphs(2, 1, std::string(80, 'M'), 2, GlyphMode::Opaque); }},
       {"row end", [](Canvas& c) { c.drawGlyphs(25, 70, "0123456789", 3, GlyphMode::Opaque); }},
       {"xor cell", [](Canvas& c) { c.drawGlyph(3, 9, 219, 7, GlyphMode::ExclusiveOr); }},
-      {"slope", [](Canvas& c) { c.drawLine({-10, 5}, {650, 190}, 12); }},
-      {"level", [](Canvas& c) { c.drawLine({30, 100}, {300, 100}, 4); }},
-      {"circle", [](Canvas& c) { c.drawCircle({320, 60}, 90, 11); }},
-      {"image", [&](Canvas& c) { c.placeImage(image, Point{100, 20}); }},
-      {"image at the corner", [&](Canvas& c) { c.placeImage(image, Point{600, 180}); }},
-      {"box", [](Canvas& c) { c.fillBox({50, 30}, {200, 70}, 8); }},
-      {"fill", [](Canvas& c) { c.floodFill({600, 10}, 13, 12); }},
+      {"slope",
+       [](Canvas& c) {
+         c.drawLine({-10, 5}, {650, 190}, 12);
+       }},
+      {"level",
+       [](Canvas& c) {
+         c.drawLine({30, 100}, {300, 100}, 4);
+       }},
+      {"circle",
+       [](Canvas& c) {
+         c.drawCircle({320, 60}, 90, 11);
+       }},
+      {"image",
+       [&](Canvas& c) {
+         c.placeImage(image, Point{100, 20});
+       }},
+      {"image at the corner",
+       [&](Canvas& c) {
+         c.placeImage(image, Point{600, 180});
+       }},
+      {"box",
+       [](Canvas& c) {
+         c.fillBox({50, 30}, {200, 70}, 8);
+       }},
+      {"fill",
+       [](Canvas& c) {
+         c.floodFill({600, 10}, 13, 12);
+       }},
       {"scroll", [](Canvas& c) { c.scrollTextArea(); }},
   };
   for (const auto& [firstName, first] : steps) {

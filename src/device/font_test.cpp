@@ -12,9 +12,7 @@
 namespace sarvelina {
 namespace {
 
-bool ink(const Glyph& g, int row, int column) {
-  return (g[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0;
-}
+bool ink(const Glyph& g, int row, int column) { return (g[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0; }
 
 bool blank(const Glyph& g) {
   for (const std::uint8_t row : g)
@@ -42,8 +40,7 @@ TEST(FontTest, PrintableAsciiGlyphsAreInkedAndAllDifferent) {
 // Letters and digits leave the rightmost column clear, so that neighbouring
 // characters of a word never run together.
 TEST(FontTest, LettersAndDigitsKeepAGapToTheirRightNeighbour) {
-  const std::string characters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789\xA2";
+  const std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789\xA2";
   for (const char c : characters) {
     const Glyph& g = glyph(static_cast<std::uint8_t>(c));
     for (int row = 0; row < 8; ++row) EXPECT_FALSE(ink(g, row, 7)) << c << " row " << row;
@@ -97,13 +94,13 @@ TEST(FontTest, BoxDrawingLinesMeetAtTheCellEdges) {
     int code;
     Line up, down, left, right;
   } cases[] = {
-      {179, Single, Single, None, None},   {196, None, None, Single, Single},
-      {218, None, Single, None, Single},   {191, None, Single, Single, None},
-      {192, Single, None, None, Single},   {217, Single, None, Single, None},
+      {179, Single, Single, None, None},     {196, None, None, Single, Single},
+      {218, None, Single, None, Single},     {191, None, Single, Single, None},
+      {192, Single, None, None, Single},     {217, Single, None, Single, None},
       {197, Single, Single, Single, Single}, {186, Double, Double, None, None},
-      {205, None, None, Double, Double},   {201, None, Double, None, Double},
-      {187, None, Double, Double, None},   {200, Double, None, None, Double},
-      {188, Double, None, Double, None},   {206, Double, Double, Double, Double},
+      {205, None, None, Double, Double},     {201, None, Double, None, Double},
+      {187, None, Double, Double, None},     {200, Double, None, None, Double},
+      {188, Double, None, Double, None},     {206, Double, Double, Double, Double},
       {216, Single, Single, Double, Double}, {215, Double, Double, Single, Single},
   };
   const auto expected = [](Line line) {

@@ -20,7 +20,15 @@ namespace {
 // key loop: the solution's wait, the form's ten values and its question, the
 // file menu left at once.
 constexpr std::string_view kScreens[] = {
-    "1", "2", "3", "4", "5 ", "6" "22000\r4700\r3300\r470\r10000\r150\r15\r20\r10\r10\rS", "7", "8S\r",
+    "1",
+    "2",
+    "3",
+    "4",
+    "5 ",
+    "6"
+    "22000\r4700\r3300\r470\r10000\r150\r15\r20\r10\r10\rS",
+    "7",
+    "8S\r",
 };
 
 // Remembers a fingerprint of everything shown each time the page is shown.

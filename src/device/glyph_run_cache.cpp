@@ -39,8 +39,7 @@ GlyphRunCache::Row* GlyphRunCache::find(std::string_view codes, std::uint8_t col
 
 const GlyphRunCache::Row& GlyphRunCache::rowFor(std::string_view codes, std::uint8_t colour) {
   if (const Row* kept = find(codes, colour)) return *kept;
-  Row& row = *std::min_element(rows_.begin(), rows_.end(),
-                               [](const Row& a, const Row& b) { return a.used < b.used; });
+  Row& row = *std::min_element(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.used < b.used; });
   const std::size_t width = kCellSize * codes.size();
   raster::glyphRow(PageView{row.pixels.data()}, 0, 0, codes, colour, GlyphMode::Opaque);
   std::memcpy(row.codes.data(), codes.data(), codes.size());

@@ -193,5 +193,4 @@ bool PageRecord::clearedWhole(int band) const {
   return count >= kWholeBandSpans;
 }
 
-
 }  // namespace sarvelina

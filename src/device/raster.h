@@ -49,7 +49,8 @@ struct Segment {
 bool cutToPage(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Segment& out);
 inline bool cutToPage(int x1, int y1, int x2, int y2, Segment& out) {
   const auto on = [](int x, int y) { return x >= 0 && x < kPageWidth && y >= 0 && y < kPageHeight; };
-  if (!on(x1, y1) || !on(x2, y2)) return cutToPage(std::int64_t{x1}, std::int64_t{y1}, std::int64_t{x2}, std::int64_t{y2}, out);
+  if (!on(x1, y1) || !on(x2, y2))
+    return cutToPage(std::int64_t{x1}, std::int64_t{y1}, std::int64_t{x2}, std::int64_t{y2}, out);
   out = {x1, y1, x2, y2};  // most lines lie on the page whole
   return true;
 }

@@ -52,7 +52,8 @@ class RowScan {
     int x = before;
 #if defined(__SSE2__)
     for (; x >= 16; x -= 16)
-      if (const unsigned hits = blockedLanes(x - 16); hits != 0) return x - 16 + static_cast<int>(std::bit_width(hits)) - 1;
+      if (const unsigned hits = blockedLanes(x - 16); hits != 0)
+        return x - 16 + static_cast<int>(std::bit_width(hits)) - 1;
     if (x > 0 && before >= 16) {
       // The rest lies in the first sixteen pixels: one overlapping look.
       const unsigned hits = blockedLanes(0) & ((1u << x) - 1);
@@ -137,8 +138,8 @@ std::pair<int, int> spanFill(PageView page, std::vector<Span>& spans, int seedX,
   spans.clear();
   const auto push = [&](int y, int left, int right, int direction) {
     if (y < 0 || y > kLastY || left > right) return;
-    spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
-                     static_cast<std::int16_t>(right), static_cast<std::int8_t>(direction)});
+    spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
+                     static_cast<std::int8_t>(direction)});
   };
   int top = seedY;
   int bottom = seedY;

@@ -41,8 +41,8 @@ std::int64_t divideRoundingAway(std::int64_t numerator, std::int64_t denominator
 // moves the end exactly; only the remainder's share is rounded, halves away
 // from zero. Which pixel a cut line starts on depends on this rounding. The
 // products need more than 32 bits for ends far off the page.
-std::int64_t crossing(std::int64_t edge, std::int64_t moving, std::int64_t movingOther,
-                      std::int64_t fixed, std::int64_t fixedOther) {
+std::int64_t crossing(std::int64_t edge, std::int64_t moving, std::int64_t movingOther, std::int64_t fixed,
+                      std::int64_t fixedOther) {
   const std::int64_t t = edge - moving;
   const std::int64_t d = fixed - moving;  // never 0: the ends straddle the edge
   const std::int64_t rise = fixedOther - movingOther;

@@ -65,9 +65,7 @@ void TextMirror::scrolled() {
   constexpr std::ptrdiff_t kFrom = kTextColumns;
   constexpr std::ptrdiff_t kEnd = (kTextRows - 1) * kTextColumns;
   constexpr std::ptrdiff_t kEmptied = (kTextRows - 2) * kTextColumns;
-  const auto shift = [&](auto& cells) {
-    std::move(cells.begin() + kFrom, cells.begin() + kEnd, cells.begin());
-  };
+  const auto shift = [&](auto& cells) { std::move(cells.begin() + kFrom, cells.begin() + kEnd, cells.begin()); };
   shift(codes_);
   shift(colours_);
   shift(plain_);

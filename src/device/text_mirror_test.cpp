@@ -44,12 +44,32 @@ TEST(TextMirror, DrawingOverACellForgetsItAndOnlyIt) {
   };
   const Case cases[] = {
       // Columns 1-4 are pixels 0-31; column 2 is x 8-15.
-      {"a line through column 2", [](Canvas& c) { c.drawLine({9, 0}, {9, 30}, 12); }, "a cd"},
-      {"a box over columns 3-4", [](Canvas& c) { c.fillBox({16, 8}, {31, 9}, 7); }, "ab"},
-      {"a fill from outside the cells", [](Canvas& c) { c.floodFill({300, 100}, 1); }, ""},
-      {"a circle in column 1", [](Canvas& c) { c.drawCircle({3, 11}, 1, 4); }, " bcd"},
+      {"a line through column 2",
+       [](Canvas& c) {
+         c.drawLine({9, 0}, {9, 30}, 12);
+       },
+       "a cd"},
+      {"a box over columns 3-4",
+       [](Canvas& c) {
+         c.fillBox({16, 8}, {31, 9}, 7);
+       },
+       "ab"},
+      {"a fill from outside the cells",
+       [](Canvas& c) {
+         c.floodFill({300, 100}, 1);
+       },
+       ""},
+      {"a circle in column 1",
+       [](Canvas& c) {
+         c.drawCircle({3, 11}, 1, 4);
+       },
+       " bcd"},
       {"a palette change", [](Canvas& c) { c.setColours(2, 9); }, "abcd"},
-      {"a box beside the cells", [](Canvas& c) { c.fillBox({32, 8}, {60, 15}, 7); }, "abcd"},
+      {"a box beside the cells",
+       [](Canvas& c) {
+         c.fillBox({32, 8}, {60, 15}, 7);
+       },
+       "abcd"},
   };
   for (const Case& c : cases) {
     const auto canvas = pageWith(2, 1, "abcd");

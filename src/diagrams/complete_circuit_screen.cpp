@@ -39,9 +39,9 @@ constexpr auto kCompleteCircuit = std::to_array<Step>({
     Line{{155, 110}, {100, 110}},  // base node to the right lead of C1
     Circle{{78, 147}, 20},         // signal source
     Label{19, 5, "VS:", &CV::VS},
-    Line{{78, 138}, {78, 110}},    // source's upper side up to the base wire level
-    Line{{78, 155}, {78, 170}},    // source's lower side down to the ground rail level
-    Line{{78, 170}, {155, 170}},   // source to the ground rail
+    Line{{78, 138}, {78, 110}},   // source's upper side up to the base wire level
+    Line{{78, 155}, {78, 170}},   // source's lower side down to the ground rail level
+    Line{{78, 170}, {155, 170}},  // source to the ground rail
     Label{8, 22, "R1:", &CV::R1},
     Label{8, 40, "RC:", &CV::RC},
     Label{20, 22, "R2:", &CV::R2},

@@ -27,17 +27,12 @@ TEST(SchematicKeys, EachKeyReplacesThePageWithItsScreen) {
     int cursorRow;
   };
   const Case cases[] = {
-      {"", expected::defaultCompleteCircuit, 6},   // what start-up leaves
-      {"1", expected::defaultCompleteCircuit, 6},
-      {" ", expected::defaultCompleteCircuit, 6},
-      {"2", expected::defaultDcCircuit, 15},
-      {"3", expected::defaultAcCircuit, 13},
-      {"23", expected::defaultAcCircuit, 13},
-      {"32", expected::defaultDcCircuit, 15},
-      {"22", expected::defaultDcCircuit, 15},
-      {"33", expected::defaultAcCircuit, 13},
-      {"21", expected::defaultCompleteCircuit, 6},
-      {"3 ", expected::defaultCompleteCircuit, 6},
+      {"", expected::defaultCompleteCircuit, 6},  // what start-up leaves
+      {"1", expected::defaultCompleteCircuit, 6},  {" ", expected::defaultCompleteCircuit, 6},
+      {"2", expected::defaultDcCircuit, 15},       {"3", expected::defaultAcCircuit, 13},
+      {"23", expected::defaultAcCircuit, 13},      {"32", expected::defaultDcCircuit, 15},
+      {"22", expected::defaultDcCircuit, 15},      {"33", expected::defaultAcCircuit, 13},
+      {"21", expected::defaultCompleteCircuit, 6}, {"3 ", expected::defaultCompleteCircuit, 6},
       {"11", expected::defaultCompleteCircuit, 6},
   };
   for (const Case& c : cases) {
@@ -87,8 +82,7 @@ TEST(SchematicKeys, IgnoredKeysLeaveTheScreenAsItIs) {
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (name + "-" +
-               std::to_string(::getpid()))) {
+      : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

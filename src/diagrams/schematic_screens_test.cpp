@@ -24,7 +24,8 @@ void keepDefaults(CircuitValues&) {}
 
 const ScreenCase kCases[] = {
     {"CompleteDefaults", CompleteCircuitScreen, keepDefaults, expected::defaultCompleteCircuit, 1, {6, 1}},
-    {"CompleteLongAndNegative", CompleteCircuitScreen,
+    {"CompleteLongAndNegative",
+     CompleteCircuitScreen,
      [](CircuitValues& v) {
        v.VS = 0.00000015f;
        v.R1 = 1.0f / 3.0f;
@@ -50,9 +51,11 @@ const ScreenCase kCases[] = {
                                          {13, 10, "C1: 1.234567E-02 "},
                                          {12, 44, "C2: 1E+07 "}});
      },
-     1, {6, 1}},
+     1,
+     {6, 1}},
     {"DcDefaults", DcCircuitScreen, keepDefaults, expected::defaultDcCircuit, 110, {15, 1}},
-    {"DcLongAndNegative", DcCircuitScreen,
+    {"DcLongAndNegative",
+     DcCircuitScreen,
      [](CircuitValues& v) {
        v.R1 = 12345678;  // its item reaches column 38 and cuts the collector wire
        v.RC = 2.0f / 3.0f;
@@ -70,8 +73,11 @@ const ScreenCase kCases[] = {
                                            {14, 69, "VCC:"},
                                            {15, 1, "-9.999999E-04 "}});
      },
-     110, {16, 1}},
-    {"DcSupplyFillsItsRowExactly", DcCircuitScreen, [](CircuitValues& v) { v.VCC = 123456; },
+     110,
+     {16, 1}},
+    {"DcSupplyFillsItsRowExactly",
+     DcCircuitScreen,
+     [](CircuitValues& v) { v.VCC = 123456; },
      [](const ComponentImages& images) {
        return expected::dcCircuit(images, {{8, 22, "R1: 50000 "},
                                            {8, 40, "RC: 5000 "},
@@ -80,9 +86,11 @@ const ScreenCase kCases[] = {
                                            {12, 28, "HFE: 200 "},
                                            {14, 69, "VCC: 123456 "}});
      },
-     110, {15, 1}},
+     110,
+     {15, 1}},
     {"AcDefaults", AcCircuitScreen, keepDefaults, expected::defaultAcCircuit, 120, {13, 1}},
-    {"AcLongAndNegative", AcCircuitScreen,
+    {"AcLongAndNegative",
+     AcCircuitScreen,
      [](CircuitValues& v) {
        v.VS = -0.025f;
        v.R1 = 12345678;  // runs under the R2 label, which is printed later
@@ -98,8 +106,11 @@ const ScreenCase kCases[] = {
                                    {20, 59, "RL: .3333333 "},
                                    {12, 28, "hfe: 150 "}});
      },
-     120, {13, 1}},
-    {"AcWideR1CutsIntoR2", AcCircuitScreen, [](CircuitValues& v) { v.R1 = 100000; },
+     120,
+     {13, 1}},
+    {"AcWideR1CutsIntoR2",
+     AcCircuitScreen,
+     [](CircuitValues& v) { v.R1 = 100000; },
      [](const ComponentImages& images) {
        return expected::acCircuit(images, {19, 5, "VS: .025 "},
                                   {{20, 16, "R1: 100000 "},
@@ -108,7 +119,8 @@ const ScreenCase kCases[] = {
                                    {20, 59, "RL: 5000 "},
                                    {12, 28, "hfe: 200 "}});
      },
-     120, {13, 1}},
+     120,
+     {13, 1}},
 };
 
 class SchematicScreen : public StartedProgramOn<::testing::TestWithParam<ScreenCase>> {};
@@ -189,7 +201,7 @@ TEST_F(SchematicDetail, LongValuesEraseWhatTheirCellsCover) {
 
   app.values.R1 = 100000;
   AcCircuitScreen(app);
-  EXPECT_EQ(canvas.pixel(200, 157), 0);   // left of the R2 block, under the item's last space
+  EXPECT_EQ(canvas.pixel(200, 157), 0);  // left of the R2 block, under the item's last space
   EXPECT_EQ(canvas.pixel(207, 157), 0);
   EXPECT_EQ(canvas.pixel(208, 157), 15);  // the rest of the block stays
   EXPECT_EQ(canvas.pixel(205, 151), 15);  // its lead above row 20
@@ -199,13 +211,12 @@ TEST_F(SchematicDetail, AChangedValueShowsOnTheNextVisit) {
   DcCircuitScreen(app);
   app.values.HFE = 150;
   DcCircuitScreen(app);
-  EXPECT_EQ(expected::differences(canvas.pixels(),
-                                  expected::dcCircuit(app.images, {{8, 22, "R1: 50000 "},
-                                                                   {8, 40, "RC: 5000 "},
-                                                                   {20, 22, "R2: 5000 "},
-                                                                   {20, 40, "RE: 300 "},
-                                                                   {12, 28, "HFE: 150 "},
-                                                                   {14, 69, "VCC: 12 "}})),
+  EXPECT_EQ(expected::differences(canvas.pixels(), expected::dcCircuit(app.images, {{8, 22, "R1: 50000 "},
+                                                                                    {8, 40, "RC: 5000 "},
+                                                                                    {20, 22, "R2: 5000 "},
+                                                                                    {20, 40, "RE: 300 "},
+                                                                                    {12, 28, "HFE: 150 "},
+                                                                                    {14, 69, "VCC: 12 "}})),
             "");
 }
 

@@ -26,18 +26,18 @@ void drawSteps(Application& app, std::span<const Step> steps) {
       // Single counters, tested before each line: a grid's first line stands
       // at its start value, and a limit between two lines ends it there.
       [&](const HorizontalGrid& s) {
-        for (float y = s.y.first; y <= s.y.limit; y += s.y.step)
-          canvas.drawLine({s.from, y}, {s.to, y}, s.colour);
+        for (float y = s.y.first; y <= s.y.limit; y += s.y.step) canvas.drawLine({s.from, y}, {s.to, y}, s.colour);
       },
       [&](const VerticalGrid& s) {
-        for (float x = s.x.first; x <= s.x.limit; x += s.x.step)
-          canvas.drawLine({x, s.from}, {x, s.to}, s.colour);
+        for (float x = s.x.first; x <= s.x.limit; x += s.x.step) canvas.drawLine({x, s.from}, {x, s.to}, s.colour);
       },
       [&](const Legend& s) {
         locate(canvas, s.row, s.column);
         if (s.colours) canvas.setColours(s.colours->foreground, s.colours->background);
-        if (s.value) printLabelled(canvas, s.text, *s.value);
-        else if (!s.text.empty()) printText(canvas, s.text, true);
+        if (s.value)
+          printLabelled(canvas, s.text, *s.value);
+        else if (!s.text.empty())
+          printText(canvas, s.text, true);
       },
       [&](const Label& s) {
         locate(canvas, s.row, s.column);

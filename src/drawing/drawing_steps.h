@@ -115,8 +115,8 @@ struct Banner {
   int trailingSpaces;
 };
 
-using Step = std::variant<ClearPage, SetColours, FloodFill, Box, Line, Circle, HorizontalGrid, VerticalGrid,
-                          Legend, Label, PlaceImage, PlaceImageAt, Banner>;
+using Step = std::variant<ClearPage, SetColours, FloodFill, Box, Line, Circle, HorizontalGrid, VerticalGrid, Legend,
+                          Label, PlaceImage, PlaceImageAt, Banner>;
 
 }  // namespace drawing
 

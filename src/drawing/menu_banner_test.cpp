@@ -12,8 +12,7 @@ namespace {
 TEST(MenuBanner, LongTitleWrapsAndMenuFollowsOnRowThree) {
   Canvas canvas;
   canvas.setColours(7);
-  const std::string title = std::string(19, ' ') + "Analizador de Amplificadores Sarvelina" +
-                            std::string(29, ' ');
+  const std::string title = std::string(19, ' ') + "Analizador de Amplificadores Sarvelina" + std::string(29, ' ');
   ASSERT_EQ(title.size(), 86u);
   showMenuBanner(canvas, title);
   EXPECT_EQ(canvas.foreground(), 11);

@@ -129,11 +129,8 @@ TEST(ReadNumberItem, TheSeparatorIsConsumedWithItsNumberAndNothingMore) {
     std::size_t taken;  // bytes of the file used up by one item
   };
   const Case cases[] = {
-      {" 50000 , 5000", 8},  // the number, its blank and its comma
-      {"1\r\n2", 3},
-      {"1   ,2", 5},
-      {"1 2", 2},
-      {"1 \r2", 2},  // a carriage return without a line feed waits
+      {" 50000 , 5000", 8},                                           // the number, its blank and its comma
+      {"1\r\n2", 3},        {"1   ,2", 5}, {"1 2", 2}, {"1 \r2", 2},  // a carriage return without a line feed waits
       {"1 \r\n2", 4},
   };
   for (const Case& c : cases) {
@@ -153,7 +150,10 @@ TEST(ReadNumberItem, StopsAtTheEndOfTheFileOrAtControlZ) {
   EXPECT_EQ(stopMessage("1 , 2 ,", 3), "Input past end of file");
   EXPECT_EQ(stopMessage("1 , 2 ,\x1A 3 ,", 3), "Input past end of file");
   // The mark ends a number too, and nothing after it is looked at.
-  EXPECT_EQ(readItems("1 , 25\x1A" "7", 2), (std::vector<float>{1, 25}));
+  EXPECT_EQ(readItems("1 , 25\x1A"
+                      "7",
+                      2),
+            (std::vector<float>{1, 25}));
   // A last number without a separator is read whole.
   EXPECT_EQ(readItems("1 , 2", 2), (std::vector<float>{1, 2}));
 }
@@ -268,8 +268,8 @@ TEST(ReadNumberItem, AFailingReadStopsWithTheMessageOfItsKind) {
 
 TEST(CircuitFile, WhatWasWrittenReadsBackAsTheNearestSingleOfItsText) {
   ParameterArray parameters{};
-  const float values[] = {50000, 0.025f, 0.7f, -1.5f, 1234567, 9999999, 1e7f, 1.234568e7f, 1e-7f,
-                          1.5e-7f, 4545.455f, 0.3333333f, 0.6666667f, 3.402823e38f, -1e-30f};
+  const float values[] = {50000, 0.025f,  0.7f,      -1.5f,      1234567,    9999999,      1e7f,   1.234568e7f,
+                          1e-7f, 1.5e-7f, 4545.455f, 0.3333333f, 0.6666667f, 3.402823e38f, -1e-30f};
   for (int slot = 1; slot <= 15; ++slot) parameters[static_cast<std::size_t>(slot)] = values[slot - 1];
   const std::vector<float> read = readItems(circuitFileText(parameters), 15);
   for (int slot = 1; slot <= 15; ++slot) {
@@ -295,7 +295,8 @@ TEST(CircuitFile, WritesAndReadsBackThroughAFileSystem) {
   into[0] = -1;
   const ParameterArray read = readCircuitFile(*openCircuitFile(files, "c.cir"), into);
   EXPECT_EQ(read[0], -1);
-  for (int slot = 1; slot <= 15; ++slot) EXPECT_EQ(read[static_cast<std::size_t>(slot)], static_cast<float>(slot) * 10.0f) << slot;
+  for (int slot = 1; slot <= 15; ++slot)
+    EXPECT_EQ(read[static_cast<std::size_t>(slot)], static_cast<float>(slot) * 10.0f) << slot;
 }
 
 TEST(CircuitFile, EachFailingFileStepStopsWithItsSite) {

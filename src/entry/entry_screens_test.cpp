@@ -81,7 +81,9 @@ TEST_F(EntryTest, TenValuesAndYesShowTheNewCircuit) {
 
 TEST_F(EntryTest, ThePromptsStandOnTheirRowsAndTheQuestionWaits) {
   test_.type("6" + kTenAnswers);
-  test_.type("Y\r \x1b" "5");
+  test_.type(
+      "Y\r \x1b"
+      "5");
   test_.typeExtended(72);  // Up
   EXPECT_EQ(runProgram(app_), 3);
   const char* prompts[] = {"Ingrese el valor de R1 en Ohms? 1000", "Ingrese el valor de R2 en Ohms? 2000",
@@ -175,8 +177,7 @@ TEST_F(EntryTest, WhatWasTypedComesBackFromTheFileAfterTheDefaults) {
   EXPECT_EQ(run("6" + answers + "s" + "8G\rc.txt\r" + "7" + "8C\rc.txt\r"), 3);
   const CircuitValues& v = app_.values;
   EXPECT_EQ((std::vector<float>{v.R1, v.R2, v.RC, v.RE, v.RL, v.HFE, v.VCC, v.VS, v.C1, v.C2}),
-            (std::vector<float>{1234567, 0.1234567f, -2.5f, 1.5e-7f, 9999999, 47.25f, 0, 0.0000123f, 3e10f,
-                                -0.025f}));
+            (std::vector<float>{1234567, 0.1234567f, -2.5f, 1.5e-7f, 9999999, 47.25f, 0, 0.0000123f, 3e10f, -0.025f}));
   EXPECT_EQ(fieldsOf("c.txt")[0], " 1234567 ,");
   EXPECT_EQ(fieldsOf("c.txt")[2], "-2.5 ,");  // slot 3 is RC
   EXPECT_EQ(files_.openFiles, 0);
@@ -192,9 +193,7 @@ class WatchingFileSystem : public FileSystem {
   std::unique_ptr<InputFile> openForReading(const std::string& path) override {
     return std::make_unique<File>(*this, inner_.openForReading(path));
   }
-  std::unique_ptr<OutputFile> openForWriting(const std::string& path) override {
-    return inner_.openForWriting(path);
-  }
+  std::unique_ptr<OutputFile> openForWriting(const std::string& path) override { return inner_.openForWriting(path); }
 
  private:
   struct File : InputFile {
@@ -228,9 +227,14 @@ TEST_F(EntryTest, TheLoadPageAsksForTheNameAndSaysWhatItReads) {
 TEST_F(EntryTest, ALoadedFilesOtherNumbersTravelOnToEverySave) {
   // One number per line; the eighth is VBE, the last two have no field.
   files_.files["c.txt"] = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n.25\r\n0.6\r\n9\r\n10\r\n11\r\n12\r\n13\r\n7\r\n8\r\n";
-  EXPECT_EQ(run("8c\rc.txt\r" "8g\ra.txt\r" "4" "8g\rb.txt\r" "7" "8g\rd.txt\r"), 3);
-  EXPECT_EQ(files_.files.at("a.txt"),
-            " 1 , 2 , 3 , 4 , 5 , 6 , .25 , .6 , 9 , 10 , 11 , 12 , 13 , 7 , 8 ,");
+  EXPECT_EQ(run("8c\rc.txt\r"
+                "8g\ra.txt\r"
+                "4"
+                "8g\rb.txt\r"
+                "7"
+                "8g\rd.txt\r"),
+            3);
+  EXPECT_EQ(files_.files.at("a.txt"), " 1 , 2 , 3 , 4 , 5 , 6 , .25 , .6 , 9 , 10 , 11 , 12 , 13 , 7 , 8 ,");
   // The load-line screen computes with 0.7, and the next save shows it.
   EXPECT_EQ(fieldsOf("b.txt")[7], " .7 ,");
   // The defaults leave the two extra numbers alone.
@@ -242,7 +246,7 @@ TEST_F(EntryTest, ALoadRightAfterItSetsVbeAndTheExtraValues) {
   files_.files["c.txt"] = " 1 , 2 , 3 , 4 , 5 , 6 , 7 , .6 , 9 , 10 , 11 , 12 , 13 , 14 , 15 ,";
   EXPECT_EQ(run("8c\rc.txt\r"), 3);
   EXPECT_EQ(app_.values.VBE, 0.6f);
-  EXPECT_EQ(app_.values.RC, 3);  // slot 3
+  EXPECT_EQ(app_.values.RC, 3);   // slot 3
   EXPECT_EQ(app_.values.VCC, 6);  // slot 6
   EXPECT_EQ(app_.values.ExtraValue1, 12);
   EXPECT_EQ(app_.values.ExtraValue2, 13);
@@ -276,8 +280,7 @@ TEST_F(EntryTest, FailedFileStepsStopTheProgramAndChangeNoValue) {
     test.type(c.keys);
     test.typeLater("x");  // the key that answers "Hit any key"
     EXPECT_EQ(runProgram(app), 0) << c.what;
-    EXPECT_NE(test.console.find("\n" + c.message + " in line 181 of module SARVELIN at address "),
-              std::string::npos)
+    EXPECT_NE(test.console.find("\n" + c.message + " in line 181 of module SARVELIN at address "), std::string::npos)
         << c.what << ": " << test.console;
     EXPECT_EQ(app.values.R1, 50000) << c.what;
     EXPECT_EQ(app.values.VBE, 0.7f) << c.what;

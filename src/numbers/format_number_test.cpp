@@ -81,8 +81,8 @@ TEST(FormatNumber, RoundingCarriesThroughNinesAndChangesForm) {
   // the carry runs out of the first digit and the exponent grows, which can
   // bring an exponent-form number into the plain form.
   const Case cases[] = {
-      {0.009999999776482582f, " .01"},        // 9.99999977...E-03
-      {9.999999747378752e-06f, " .00001"},    // 9.99999974...E-06
+      {0.009999999776482582f, " .01"},      // 9.99999977...E-03
+      {9.999999747378752e-06f, " .00001"},  // 9.99999974...E-06
       {9.999999974752427e-07f, " .000001"},
       {9.99999993922529e-09f, " 1E-08"},
       {99999997952.0f, " 1E+11"},

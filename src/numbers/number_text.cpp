@@ -12,9 +12,7 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool isHexDigit(char c) {
-  return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // From this magnitude on a double rounds to float infinity: FLT_MAX plus half
 // of its last unit, where the tie goes to the even neighbour 2^128.
@@ -211,9 +209,7 @@ Body readDecimalBody(NumberSource& reader) {
 }
 
 // Only "%" names a range of its own; "&" asks for a whole number, nothing more.
-bool fitsMark(char mark, double value) {
-  return mark != '%' || (value >= -32768.0 && value <= 32767.0);
-}
+bool fitsMark(char mark, double value) { return mark != '%' || (value >= -32768.0 && value <= 32767.0); }
 
 }  // namespace
 

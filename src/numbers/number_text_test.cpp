@@ -62,14 +62,10 @@ TEST(ScanNumber, DecimalNumbers) {
 
 TEST(ScanNumber, BlanksInsideAreIgnoredAndBlanksAfterAreNotPartOfIt) {
   const Case cases[] = {
-      {"1 2", Outcome::Number, 12.0f, 3},
-      {"5 000", Outcome::Number, 5000.0f, 5},
-      {"2.5 E-3 ", Outcome::Number, 0.0025f, 7},
-      {" 2.5 E-3 ", Outcome::Number, 0.0025f, 8},
-      {"1\t2\r\n3", Outcome::Number, 123.0f, 6},
-      {"1 E 2", Outcome::Number, 100.0f, 5},
-      {"12  ", Outcome::Number, 12.0f, 2},
-      {"   ", Outcome::Number, 0.0f, 0},
+      {"1 2", Outcome::Number, 12.0f, 3},        {"5 000", Outcome::Number, 5000.0f, 5},
+      {"2.5 E-3 ", Outcome::Number, 0.0025f, 7}, {" 2.5 E-3 ", Outcome::Number, 0.0025f, 8},
+      {"1\t2\r\n3", Outcome::Number, 123.0f, 6}, {"1 E 2", Outcome::Number, 100.0f, 5},
+      {"12  ", Outcome::Number, 12.0f, 2},       {"   ", Outcome::Number, 0.0f, 0},
   };
   for (const Case& c : cases) expectScan(c);
   expectScanSigned({"- 5", Outcome::Number, -5.0f, 3});

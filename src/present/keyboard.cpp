@@ -54,8 +54,7 @@ Item<std::string> textItemOfLine(std::string_view line) {
 }
 
 template <typename T>
-T promptedInput(Terminal& terminal, std::string_view prompt,
-                Item<T> (*readItem)(std::string_view)) {
+T promptedInput(Terminal& terminal, std::string_view prompt, Item<T> (*readItem)(std::string_view)) {
   Canvas& canvas = terminal.canvas;
   for (;;) {
     writeCharacters(canvas, prompt);

@@ -70,8 +70,7 @@ struct ItemCase {
   std::optional<std::string> refusal;  // nullopt: accepted; "": only "Redo from start"
 };
 
-void expectLayout(const Screen& s, const std::string& prompt, const ItemCase& c,
-                  const std::string& goodLine) {
+void expectLayout(const Screen& s, const std::string& prompt, const ItemCase& c, const std::string& goodLine) {
   EXPECT_EQ(s.row(2), trimmedRight(std::string(29, ' ') + prompt + "? " + c.line));
   if (!c.refusal) {
     EXPECT_EQ(s.row(3), "");
@@ -120,10 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{{"DigitGroupsJoin", "5 000", std::nullopt}, 5000.0f},
                     NumberCase{{"Negative", "-1.5", std::nullopt}, -1.5f},
                     NumberCase{{"Hexadecimal", "&H1F", std::nullopt}, 31.0f},
-                    NumberCase{{"TrailingLetters", "12abc", ""}, 0},
-                    NumberCase{{"SecondItem", "12,5", ""}, 0},
-                    NumberCase{{"NotANumber", "abc", ""}, 0},
-                    NumberCase{{"TooLarge", "1E39", "Overflow"}, 0},
+                    NumberCase{{"TrailingLetters", "12abc", ""}, 0}, NumberCase{{"SecondItem", "12,5", ""}, 0},
+                    NumberCase{{"NotANumber", "abc", ""}, 0}, NumberCase{{"TooLarge", "1E39", "Overflow"}, 0},
                     NumberCase{{"MarkOutOfRange", "40000%", "Type mismatch"}, 0},
                     NumberCase{{"MarkOnAFraction", "1.5%", "Type mismatch"}, 0}),
     [](const testing::TestParamInfo<NumberCase>& test) { return std::string(test.param.item.name); });
@@ -147,20 +144,21 @@ TEST_P(InputTextItems, AcceptOrRefuseTheLine) {
   expectLayout(s, "Nombre", c.item, "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, InputTextItems,
-    testing::Values(TextCase{{"BlanksAroundRemoved", "  datos.txt  ", std::nullopt}, "datos.txt"},
-                    TextCase{{"EmptyLine", "", std::nullopt}, ""},
-                    TextCase{{"InnerBlanksKept", "mis datos", std::nullopt}, "mis datos"},
-                    TextCase{{"QuoteInsideKept", "a\"b", std::nullopt}, "a\"b"},
-                    TextCase{{"Comma", "a,b", ""}, ""},
-                    TextCase{{"TrailingComma", "abc,", ""}, ""},
-                    TextCase{{"QuotedComma", "\"a,b\"", std::nullopt}, "a,b"},
-                    TextCase{{"QuotedBlanksKept", "  \" x \"  ", std::nullopt}, " x "},
-                    TextCase{{"QuoteNeverClosed", "\"abc ", std::nullopt}, "abc "},
-                    TextCase{{"TextAfterClosingQuote", "\"a\" b", ""}, ""},
-                    TextCase{{"CommaAfterClosingQuote", "\"a\",b", ""}, ""}),
-    [](const testing::TestParamInfo<TextCase>& test) { return std::string(test.param.item.name); });
+INSTANTIATE_TEST_SUITE_P(Table, InputTextItems,
+                         testing::Values(TextCase{{"BlanksAroundRemoved", "  datos.txt  ", std::nullopt}, "datos.txt"},
+                                         TextCase{{"EmptyLine", "", std::nullopt}, ""},
+                                         TextCase{{"InnerBlanksKept", "mis datos", std::nullopt}, "mis datos"},
+                                         TextCase{{"QuoteInsideKept", "a\"b", std::nullopt}, "a\"b"},
+                                         TextCase{{"Comma", "a,b", ""}, ""},
+                                         TextCase{{"TrailingComma", "abc,", ""}, ""},
+                                         TextCase{{"QuotedComma", "\"a,b\"", std::nullopt}, "a,b"},
+                                         TextCase{{"QuotedBlanksKept", "  \" x \"  ", std::nullopt}, " x "},
+                                         TextCase{{"QuoteNeverClosed", "\"abc ", std::nullopt}, "abc "},
+                                         TextCase{{"TextAfterClosingQuote", "\"a\" b", ""}, ""},
+                                         TextCase{{"CommaAfterClosingQuote", "\"a\",b", ""}, ""}),
+                         [](const testing::TestParamInfo<TextCase>& test) {
+                           return std::string(test.param.item.name);
+                         });
 
 TEST(InputText, EmptyPromptShowsJustTheQuestionMark) {
   Screen s;
@@ -184,8 +182,8 @@ TEST(InputNumber, AsksAgainAsOftenAsNeeded) {
   Screen s;
   s.test.type("x\ry\r1E40\r4\r");
   EXPECT_EQ(inputNumber(s.terminal, "N"), 4.0f);
-  const char* rows[] = {"N? x", "", "Redo from start", "N? y", "", "Redo from start",
-                        "N? 1E40", "", "Overflow", "Redo from start", "N? 4"};
+  const char* rows[] = {"N? x", "",         "Redo from start", "N? y", "", "Redo from start", "N? 1E40",
+                        "",     "Overflow", "Redo from start", "N? 4"};
   for (int r = 1; r <= 11; ++r) EXPECT_EQ(s.row(r), rows[r - 1]) << "row " << r;
 }
 

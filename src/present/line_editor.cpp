@@ -31,28 +31,26 @@ struct ControlAlias {
   unsigned char scanCode;
 };
 constexpr ControlAlias kControlAliases[] = {
-    {2, scan::kCtrlLeft},    // Ctrl+B
-    {5, scan::kCtrlEnd},     // Ctrl+E
-    {6, scan::kCtrlRight},   // Ctrl+F
-    {11, scan::kHome},       // Ctrl+K
-    {14, scan::kEnd},        // Ctrl+N
-    {18, scan::kInsert},     // Ctrl+R
-    {28, scan::kRight},      // Ctrl+backslash
-    {29, scan::kLeft},       // Ctrl+]
+    {2, scan::kCtrlLeft},   // Ctrl+B
+    {5, scan::kCtrlEnd},    // Ctrl+E
+    {6, scan::kCtrlRight},  // Ctrl+F
+    {11, scan::kHome},      // Ctrl+K
+    {14, scan::kEnd},       // Ctrl+N
+    {18, scan::kInsert},    // Ctrl+R
+    {28, scan::kRight},     // Ctrl+backslash
+    {29, scan::kLeft},      // Ctrl+]
 };
 
 // Words are runs of letters and digits; the accented letters of the code
 // page count as letters, so Spanish words are not split at "ó" or "ñ".
 bool isWordCharacter(char c) {
   const auto code = static_cast<unsigned char>(c);
-  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
-    return true;
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) return true;
   return (code >= 128 && code <= 154) || (code >= 160 && code <= 165);
 }
 
 bool isFunctionKey(unsigned char scanCode) {
-  return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || scanCode == scan::kF11 ||
-         scanCode == scan::kF12;
+  return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || scanCode == scan::kF11 || scanCode == scan::kF12;
 }
 
 }  // namespace
@@ -223,8 +221,8 @@ class LineEcho {
       const char wanted = i < text.size() ? text[i] : ' ';
       if (i < shown_.size() && shown_[i] == wanted) continue;
       const Cell cell = cellOf(i);
-      canvas_.drawGlyph(cell.row, cell.column, static_cast<std::uint8_t>(wanted),
-                        canvas_.foreground(), GlyphMode::Opaque);
+      canvas_.drawGlyph(cell.row, cell.column, static_cast<std::uint8_t>(wanted), canvas_.foreground(),
+                        GlyphMode::Opaque);
       if (i < shown_.size())
         shown_[i] = wanted;
       else
@@ -291,15 +289,13 @@ class LineEcho {
   // The row of a segment that has been opened.
   int rowOf(int segment) const { return segment == 0 ? firstRow_ : nextRow_ + segment - 1; }
 
-  void toggleMark() {
-    canvas_.drawGlyph(mark_.row, mark_.column, markGlyph_, markColour_, GlyphMode::ExclusiveOr);
-  }
+  void toggleMark() { canvas_.drawGlyph(mark_.row, mark_.column, markGlyph_, markColour_, GlyphMode::ExclusiveOr); }
 
   Canvas& canvas_;
   int firstRow_;
-  int firstColumn_;  // 81 when the prompt filled its row
-  int nextRow_;      // the row of the line's second segment
-  int opened_ = 1;   // segments that have a row on the page
+  int firstColumn_;    // 81 when the prompt filled its row
+  int nextRow_;        // the row of the line's second segment
+  int opened_ = 1;     // segments that have a row on the page
   std::string shown_;  // what the line's cells show now, blanked cells included
   Cell mark_{1, 1};
   std::uint8_t markGlyph_ = kOverwriteMark;
@@ -316,9 +312,8 @@ std::string readLine(Terminal& terminal) {
     echo.drawMark(editor.position(), editor.insertMode());
     const KeyEvent event = nextKeyEvent(terminal);
     echo.removeMark();
-    const LineEditor::Outcome outcome = event.kind == KeyEvent::Kind::Break
-                                            ? LineEditor::Outcome::Stopped
-                                            : editor.press(event.code);
+    const LineEditor::Outcome outcome =
+        event.kind == KeyEvent::Kind::Break ? LineEditor::Outcome::Stopped : editor.press(event.code);
     switch (outcome) {
       case LineEditor::Outcome::Edited:
         echo.show(editor.text());

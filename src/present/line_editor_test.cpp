@@ -75,62 +75,64 @@ const std::string k250(250, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineEditorKeys,
-    testing::Values(
-        EditCase{"Typing", {"abc"}, "abc", 3, false, 0},
-        EditCase{"CodePageCharacters", {"canci\xA2n"}, "canci\xA2n", 7, false, 0},
-        EditCase{"OverwriteReplaces", {"abc", kHome, "X"}, "Xbc", 1, false, 0},
-        EditCase{"InsertInserts", {"abc", kHome, kInsert, "X"}, "Xabc", 1, true, 0},
-        EditCase{"InsTwiceIsOverwrite", {"abc", kHome, kInsert, kInsert, "X"}, "Xbc", 1, false, 0},
-        EditCase{"LeftEndsInsert", {"abc", kInsert, kLeft, "X"}, "abX", 3, false, 0},
-        EditCase{"LeftAtStartStays", {"ab", kHome, kLeft}, "ab", 0, false, 0},
-        EditCase{"RightMoves", {"ab", kHome, kRight}, "ab", 1, false, 0},
-        EditCase{"RightAtEndAppendsSpace", {"ab", kRight, kRight}, "ab  ", 4, false, 0},
-        EditCase{"RightEndsInsert", {"ab", kHome, kInsert, kRight, "X"}, "aX", 2, false, 0},
-        EditCase{"HomeAndEnd", {"abc", kHome, kEnd}, "abc", 3, false, 0},
-        EditCase{"HomeEndsInsert", {"abc", kInsert, kHome}, "abc", 0, false, 0},
-        EditCase{"BackspaceDeletesBefore", {"abc", kLeft, "\b"}, "ac", 1, false, 0},
-        EditCase{"BackspaceAtStartDeletesAt", {"abc", kHome, "\b"}, "bc", 0, false, 0},
-        EditCase{"BackspaceOnEmptyLine", {"\b"}, "", 0, false, 0},
-        EditCase{"BackspaceKeepsInsert", {"abc", kLeft, kInsert, "\bX"}, "aXc", 2, true, 0},
-        EditCase{"DelDeletesAt", {"abc", kHome, kDelete}, "bc", 0, false, 0},
-        EditCase{"DelAtEndDoesNothing", {"abc", kDelete}, "abc", 3, false, 0},
-        EditCase{"DelKeepsInsert", {"abc", kHome, kInsert, kDelete}, "bc", 0, true, 0},
-        EditCase{"CtrlEndDeletesToEnd", {"abcdef", kHome, kRight, kRight, kCtrlEnd}, "ab", 2, false, 0},
-        EditCase{"EscClears", {"abc", kInsert, "\x1b"}, "", 0, false, 0},
-        EditCase{"TabToNextEighth", {"ab\t"}, "ab      ", 8, false, 0},
-        EditCase{"TabFromAStop", {"abcdefgh\t"}, "abcdefgh        ", 16, false, 0},
-        EditCase{"TabOverwrites", {"abcdefghij", kHome, "\t"}, "        ij", 8, false, 0},
-        EditCase{"TabInserts", {"abc", kHome, kInsert, "\t"}, "        abc", 8, true, 0},
-        EditCase{"WordLeftFromEnd", {kWords, kCtrlLeft}, kWords, 9, false, 0},
-        EditCase{"WordLeftTwice", {kWords, kCtrlLeft, kCtrlLeft}, kWords, 5, false, 0},
-        EditCase{"WordLeftInsideWord", {kWords, kLeft, kLeft, kCtrlLeft}, kWords, 9, false, 0},
-        EditCase{"WordLeftWithNoWordStays", {"  ab", kHome, kRight, kCtrlLeft}, "  ab", 1, false, 0},
-        EditCase{"WordRight", {kWords, kHome, kCtrlRight}, kWords, 5, false, 0},
-        EditCase{"WordRightTwice", {kWords, kHome, kCtrlRight, kCtrlRight}, kWords, 9, false, 0},
-        EditCase{"WordRightAtLastWordStays", {kWords, kCtrlLeft, kCtrlRight}, kWords, 9, false, 0},
-        EditCase{"AccentedLettersAreWordLetters", {"x acci\xA2n", kCtrlLeft}, "x acci\xA2n", 2, false, 0},
-        EditCase{"WordKeysEndInsert", {kWords, kInsert, kCtrlLeft}, kWords, 9, false, 0},
-        EditCase{"FullLineRefusesCharacters", {k255, "y"}, k255, 255, false, 1},
-        EditCase{"FullLineOverwrites", {k255, kHome, "y"}, "y" + k255.substr(1), 1, false, 0},
-        EditCase{"FullLineRefusesInsert", {k255, kHome, kInsert, "y"}, k255, 0, true, 1},
-        EditCase{"FullLineRefusesRightAtEnd", {k255, kRight}, k255, 255, false, 1},
-        EditCase{"TabStopsAtTheLimit", {k250, "\t"}, k250 + "     ", 255, false, 1},
-        EditCase{"FunctionKeysIgnored", {"ab", kF1, kF10, kF11, kF12}, "ab", 2, false, 0},
-        EditCase{"FunctionKeysKeepInsert", {"ab", kInsert, kF1}, "ab", 2, true, 0},
-        EditCase{"OtherExtendedKeysRefused",
-                 {"ab", kUp, kDown, kCtrlHome, kPageUp, kPageDown, 16 /* Alt+Q */, 50 /* Alt+M */},
-                 "ab", 2, false, 7},
-        EditCase{"RefusedKeysKeepInsert", {"ab", kInsert, kUp}, "ab", 2, true, 1},
-        EditCase{"OtherControlCodesRefused", {"ab\x01\n\x7f"}, "ab", 2, false, 3},
-        // Ctrl with a letter does what the key of the same code does.
-        EditCase{"CtrlH", {"abc\x08"}, "ab", 2, false, 0},
-        EditCase{"CtrlKAndCtrlN", {"abc\x0b", "X", "\x0e", "Y"}, "XbcY", 4, false, 0},
-        EditCase{"CtrlR", {"abc\x0b\x12X"}, "Xabc", 1, true, 0},
-        EditCase{"CtrlU", {"abc\x15"}, "", 0, false, 0},
-        EditCase{"CtrlBAndCtrlF", {kWords, "\x02\x02\x06"}, kWords, 9, false, 0},
-        EditCase{"CtrlE", {"abcdef\x0b\x05"}, "", 0, false, 0},
-        EditCase{"CtrlBackslashMovesRight", {"ab\x1c"}, "ab ", 3, false, 0},
-        EditCase{"CtrlBracketMovesLeft", {"ab\x1d"}, "ab", 1, false, 0}),
+    testing::Values(EditCase{"Typing", {"abc"}, "abc", 3, false, 0},
+                    EditCase{"CodePageCharacters", {"canci\xA2n"}, "canci\xA2n", 7, false, 0},
+                    EditCase{"OverwriteReplaces", {"abc", kHome, "X"}, "Xbc", 1, false, 0},
+                    EditCase{"InsertInserts", {"abc", kHome, kInsert, "X"}, "Xabc", 1, true, 0},
+                    EditCase{"InsTwiceIsOverwrite", {"abc", kHome, kInsert, kInsert, "X"}, "Xbc", 1, false, 0},
+                    EditCase{"LeftEndsInsert", {"abc", kInsert, kLeft, "X"}, "abX", 3, false, 0},
+                    EditCase{"LeftAtStartStays", {"ab", kHome, kLeft}, "ab", 0, false, 0},
+                    EditCase{"RightMoves", {"ab", kHome, kRight}, "ab", 1, false, 0},
+                    EditCase{"RightAtEndAppendsSpace", {"ab", kRight, kRight}, "ab  ", 4, false, 0},
+                    EditCase{"RightEndsInsert", {"ab", kHome, kInsert, kRight, "X"}, "aX", 2, false, 0},
+                    EditCase{"HomeAndEnd", {"abc", kHome, kEnd}, "abc", 3, false, 0},
+                    EditCase{"HomeEndsInsert", {"abc", kInsert, kHome}, "abc", 0, false, 0},
+                    EditCase{"BackspaceDeletesBefore", {"abc", kLeft, "\b"}, "ac", 1, false, 0},
+                    EditCase{"BackspaceAtStartDeletesAt", {"abc", kHome, "\b"}, "bc", 0, false, 0},
+                    EditCase{"BackspaceOnEmptyLine", {"\b"}, "", 0, false, 0},
+                    EditCase{"BackspaceKeepsInsert", {"abc", kLeft, kInsert, "\bX"}, "aXc", 2, true, 0},
+                    EditCase{"DelDeletesAt", {"abc", kHome, kDelete}, "bc", 0, false, 0},
+                    EditCase{"DelAtEndDoesNothing", {"abc", kDelete}, "abc", 3, false, 0},
+                    EditCase{"DelKeepsInsert", {"abc", kHome, kInsert, kDelete}, "bc", 0, true, 0},
+                    EditCase{"CtrlEndDeletesToEnd", {"abcdef", kHome, kRight, kRight, kCtrlEnd}, "ab", 2, false, 0},
+                    EditCase{"EscClears", {"abc", kInsert, "\x1b"}, "", 0, false, 0},
+                    EditCase{"TabToNextEighth", {"ab\t"}, "ab      ", 8, false, 0},
+                    EditCase{"TabFromAStop", {"abcdefgh\t"}, "abcdefgh        ", 16, false, 0},
+                    EditCase{"TabOverwrites", {"abcdefghij", kHome, "\t"}, "        ij", 8, false, 0},
+                    EditCase{"TabInserts", {"abc", kHome, kInsert, "\t"}, "        abc", 8, true, 0},
+                    EditCase{"WordLeftFromEnd", {kWords, kCtrlLeft}, kWords, 9, false, 0},
+                    EditCase{"WordLeftTwice", {kWords, kCtrlLeft, kCtrlLeft}, kWords, 5, false, 0},
+                    EditCase{"WordLeftInsideWord", {kWords, kLeft, kLeft, kCtrlLeft}, kWords, 9, false, 0},
+                    EditCase{"WordLeftWithNoWordStays", {"  ab", kHome, kRight, kCtrlLeft}, "  ab", 1, false, 0},
+                    EditCase{"WordRight", {kWords, kHome, kCtrlRight}, kWords, 5, false, 0},
+                    EditCase{"WordRightTwice", {kWords, kHome, kCtrlRight, kCtrlRight}, kWords, 9, false, 0},
+                    EditCase{"WordRightAtLastWordStays", {kWords, kCtrlLeft, kCtrlRight}, kWords, 9, false, 0},
+                    EditCase{"AccentedLettersAreWordLetters", {"x acci\xA2n", kCtrlLeft}, "x acci\xA2n", 2, false, 0},
+                    EditCase{"WordKeysEndInsert", {kWords, kInsert, kCtrlLeft}, kWords, 9, false, 0},
+                    EditCase{"FullLineRefusesCharacters", {k255, "y"}, k255, 255, false, 1},
+                    EditCase{"FullLineOverwrites", {k255, kHome, "y"}, "y" + k255.substr(1), 1, false, 0},
+                    EditCase{"FullLineRefusesInsert", {k255, kHome, kInsert, "y"}, k255, 0, true, 1},
+                    EditCase{"FullLineRefusesRightAtEnd", {k255, kRight}, k255, 255, false, 1},
+                    EditCase{"TabStopsAtTheLimit", {k250, "\t"}, k250 + "     ", 255, false, 1},
+                    EditCase{"FunctionKeysIgnored", {"ab", kF1, kF10, kF11, kF12}, "ab", 2, false, 0},
+                    EditCase{"FunctionKeysKeepInsert", {"ab", kInsert, kF1}, "ab", 2, true, 0},
+                    EditCase{"OtherExtendedKeysRefused",
+                             {"ab", kUp, kDown, kCtrlHome, kPageUp, kPageDown, 16 /* Alt+Q */, 50 /* Alt+M */},
+                             "ab",
+                             2,
+                             false,
+                             7},
+                    EditCase{"RefusedKeysKeepInsert", {"ab", kInsert, kUp}, "ab", 2, true, 1},
+                    EditCase{"OtherControlCodesRefused", {"ab\x01\n\x7f"}, "ab", 2, false, 3},
+                    // Ctrl with a letter does what the key of the same code does.
+                    EditCase{"CtrlH", {"abc\x08"}, "ab", 2, false, 0},
+                    EditCase{"CtrlKAndCtrlN", {"abc\x0b", "X", "\x0e", "Y"}, "XbcY", 4, false, 0},
+                    EditCase{"CtrlR", {"abc\x0b\x12X"}, "Xabc", 1, true, 0},
+                    EditCase{"CtrlU", {"abc\x15"}, "", 0, false, 0},
+                    EditCase{"CtrlBAndCtrlF", {kWords, "\x02\x02\x06"}, kWords, 9, false, 0},
+                    EditCase{"CtrlE", {"abcdef\x0b\x05"}, "", 0, false, 0},
+                    EditCase{"CtrlBackslashMovesRight", {"ab\x1c"}, "ab ", 3, false, 0},
+                    EditCase{"CtrlBracketMovesLeft", {"ab\x1d"}, "ab", 1, false, 0}),
     [](const testing::TestParamInfo<EditCase>& test) { return std::string(test.param.name); });
 
 TEST(LineEditorEnds, EnterAndCtrlMAcceptAndEndInsert) {
@@ -296,9 +298,7 @@ TEST(ReadLine, PromptFillingTheRowStartsTheLineOnTheNext) {
 // mark can be watched while the editor waits.
 class MarkWatcher : public TestPlatform {
  public:
-  void present(const Canvas& page) override {
-    looks.push_back({ink(page, 10), ink(page, 11)});
-  }
+  void present(const Canvas& page) override { looks.push_back({ink(page, 10), ink(page, 11)}); }
   static int ink(const Canvas& page, int column) {
     int count = 0;
     for (int y = 32; y < 40; ++y)
@@ -350,7 +350,7 @@ TEST(ReadLine, CtrlCAndBreakStopWithBreakAfterTheLine) {
       s.test.type("\x03");
     else
       s.test.typeBreak();
-    s.test.type("zz");   // typed before the stop: discarded
+    s.test.type("zz");      // typed before the stop: discarded
     s.test.typeLater("q");  // the answer to "Hit any key"
     try {
       readLine(s.terminal);

@@ -17,8 +17,7 @@ struct Terminal;
 // Writes "<message> in line <stopLine> of module SARVELIN at address SSSS:OOOO",
 // an empty row and "Hit any key to return to system", waits for a key and
 // ends. The address is the module's segment and the failing step's site.
-[[noreturn]] void fatalStop(Terminal& terminal, std::string_view message, int stopLine,
-                            std::uint16_t site);
+[[noreturn]] void fatalStop(Terminal& terminal, std::string_view message, int stopLine, std::uint16_t site);
 
 // The stop by Ctrl+Break: "*Break*" at the cursor, then as fatalStop from its
 // "Hit any key" row on.

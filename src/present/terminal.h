@@ -2,9 +2,9 @@
 // platform it is shown on. Owned by the application core, passed by reference.
 #pragma once
 
-#include "platform/platform.h"
 #include "device/canvas.h"
 #include "device/frame_cache.h"
+#include "platform/platform.h"
 
 namespace sarvelina {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "device/canvas.h"
 #include "errors/runtime_error.h"
 #include "numbers/format_number.h"
-#include "device/canvas.h"
 
 namespace sarvelina {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "errors/runtime_error.h"
-#include "numbers/format_number.h"
 #include "device/canvas.h"
 #include "device/font.h"
+#include "errors/runtime_error.h"
+#include "numbers/format_number.h"
 
 namespace sarvelina {
 namespace {
@@ -25,17 +25,16 @@ namespace {
       const int x = 8 * (column - 1) + dx;
       const int y = 8 * (row - 1) + dy;
       if (canvas.pixel(x, y) != (ink ? colour : 0)) {
-        return ::testing::AssertionFailure() << "cell (" << row << ", " << column << ") pixel (" << x
-                                             << ", " << y << ") is " << int{canvas.pixel(x, y)}
-                                             << ", not the '" << code << "' in colour " << colour;
+        return ::testing::AssertionFailure()
+               << "cell (" << row << ", " << column << ") pixel (" << x << ", " << y << ") is "
+               << int{canvas.pixel(x, y)} << ", not the '" << code << "' in colour " << colour;
       }
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult rowShows(const Canvas& canvas, int row, int column, std::string_view text,
-                                    int colour) {
+::testing::AssertionResult rowShows(const Canvas& canvas, int row, int column, std::string_view text, int colour) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto result = cellShows(canvas, row, column + static_cast<int>(i), text[i], colour);
     if (!result) return result;
@@ -53,9 +52,7 @@ bool cellIs(const Canvas& canvas, int row, int column, int value) {
   return true;
 }
 
-void paintPage(Canvas& canvas, int colour) {
-  canvas.fillBox({0, 0}, {kPageWidth - 1, kPageHeight - 1}, colour);
-}
+void paintPage(Canvas& canvas, int colour) { canvas.fillBox({0, 0}, {kPageWidth - 1, kPageHeight - 1}, colour); }
 
 struct CursorCase {
   const char* what;
@@ -72,8 +69,14 @@ TEST(Text, WhereTheCursorEnds) {
       {"10 characters in 6 cells", {5, 75}, [](Canvas& c) { printText(c, "0123456789", false); }, {6, 11}},
       {"6 characters in 6 cells", {5, 75}, [](Canvas& c) { printText(c, "012345", false); }, {5, 81}},
       {"6 characters in 6 cells ended", {5, 75}, [](Canvas& c) { printText(c, "012345", true); }, {6, 1}},
-      {"longer than a row, from column 1", {3, 1}, [](Canvas& c) { printText(c, std::string(100, 'x'), false); }, {4, 21}},
-      {"longer than a row, from column 2", {3, 2}, [](Canvas& c) { printText(c, std::string(100, 'x'), false); }, {5, 21}},
+      {"longer than a row, from column 1",
+       {3, 1},
+       [](Canvas& c) { printText(c, std::string(100, 'x'), false); },
+       {4, 21}},
+      {"longer than a row, from column 2",
+       {3, 2},
+       [](Canvas& c) { printText(c, std::string(100, 'x'), false); },
+       {5, 21}},
       {"one character on a full line", {5, 81}, [](Canvas& c) { printText(c, "x", false); }, {6, 2}},
       {"nothing on a full line", {5, 81}, [](Canvas& c) { printText(c, "", false); }, {5, 81}},
       {"a line end on a full line", {5, 81}, [](Canvas& c) { printText(c, "", true); }, {6, 1}},
@@ -171,9 +174,9 @@ TEST(Text, AnItemThatDoesNotFitStartsTheNextRowWhole) {
 TEST(Text, ALineEndAtTheBottomScrollsThePrintAreaOnly) {
   for (const int startRow : {24, 25}) {
     Canvas canvas;
-    canvas.fillBox({0, 8}, {639, 15}, 2);        // text row 2
-    canvas.fillBox({0, 184}, {639, 191}, 3);     // text row 24
-    canvas.fillBox({0, 192}, {639, 199}, 5);     // text row 25
+    canvas.fillBox({0, 8}, {639, 15}, 2);     // text row 2
+    canvas.fillBox({0, 184}, {639, 191}, 3);  // text row 24
+    canvas.fillBox({0, 192}, {639, 199}, 5);  // text row 25
     locate(canvas, startRow, 1);
     printNumber(canvas, 47.0f);
     EXPECT_EQ(canvas.cursor().row, 24) << startRow;

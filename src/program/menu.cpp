@@ -46,10 +46,9 @@ struct Command {
 
 // Compared in this order; the first exact match runs.
 constexpr Command kCommands[] = {
-    {"1", CompleteCircuitScreen}, {"2", DcCircuitScreen}, {"3", AcCircuitScreen},
-    {"4", LoadLineScreen},        {"5", SolutionScreen},  {"6", enterValues},
-    {"7", restoreDefaults},       {"8", useFiles},        {"9", leaveProgram},
-    {" ", CompleteCircuitScreen},
+    {"1", CompleteCircuitScreen}, {"2", DcCircuitScreen},       {"3", AcCircuitScreen}, {"4", LoadLineScreen},
+    {"5", SolutionScreen},        {"6", enterValues},           {"7", restoreDefaults}, {"8", useFiles},
+    {"9", leaveProgram},          {" ", CompleteCircuitScreen},
 };
 
 }  // namespace

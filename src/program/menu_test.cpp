@@ -46,18 +46,15 @@ TEST(KeyLoop, SevenRestoresTheDefaultsAfterOtherValues) {
   GraphScales scales;
   applyDefaults(defaults, scales);
   const float CircuitValues::*fields[] = {
-      &CircuitValues::R1, &CircuitValues::R2,  &CircuitValues::RE, &CircuitValues::RC,
-      &CircuitValues::RL, &CircuitValues::VS,  &CircuitValues::VCC, &CircuitValues::VBE,
-      &CircuitValues::HFE, &CircuitValues::C1, &CircuitValues::C2, &CircuitValues::ExtraValue1,
+      &CircuitValues::R1,          &CircuitValues::R2, &CircuitValues::RE,  &CircuitValues::RC,
+      &CircuitValues::RL,          &CircuitValues::VS, &CircuitValues::VCC, &CircuitValues::VBE,
+      &CircuitValues::HFE,         &CircuitValues::C1, &CircuitValues::C2,  &CircuitValues::ExtraValue1,
       &CircuitValues::ExtraValue2,
   };
   for (const auto field : fields) EXPECT_EQ(app.values.*field, defaults.*field);
-  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f,
-                                   0.7f, 200, 47, 47, 600, 100, 14, 15};
+  const ParameterArray expected = {0, 50000, 5000, 5000, 300, 5000, 12, 0.025f, 0.7f, 200, 47, 47, 600, 100, 14, 15};
   EXPECT_EQ(app.parameters, expected);
-  EXPECT_EQ(expected::differences(app.terminal.canvas.pixels(),
-                                  expected::defaultCompleteCircuit(app.images)),
-            "");
+  EXPECT_EQ(expected::differences(app.terminal.canvas.pixels(), expected::defaultCompleteCircuit(app.images)), "");
   EXPECT_EQ(app.terminal.stopLine, 10);
 }
 

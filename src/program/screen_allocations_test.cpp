@@ -22,8 +22,10 @@ struct Screen {
 };
 
 constexpr Screen kScreens[] = {
-    {"complete circuit", CompleteCircuitScreen}, {"DC circuit", DcCircuitScreen},
-    {"AC circuit", AcCircuitScreen},             {"load lines", LoadLineScreen},
+    {"complete circuit", CompleteCircuitScreen},
+    {"DC circuit", DcCircuitScreen},
+    {"AC circuit", AcCircuitScreen},
+    {"load lines", LoadLineScreen},
     {"solution", SolutionScreen},
 };
 

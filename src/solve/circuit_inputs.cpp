@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "entry/circuit_file.h"
-#include "solve/solution.h"
 #include "errors/runtime_error.h"
 #include "numbers/number_text.h"
+#include "solve/solution.h"
 
 namespace sarvelina::solve {
 
@@ -53,9 +53,10 @@ namespace {
 
 // The file's slots by the names the user knows them by.
 std::string slotName(int slot) {
-  constexpr std::array<std::string_view, 12> kSlotNames = {
-      "", "R1", "R2", "RC", "RE", "RL", "VCC", "VS", "VBE", "HFE", "C1", "C2"};
-  if (slot > 0 && static_cast<std::size_t>(slot) < kSlotNames.size()) return std::string(kSlotNames[static_cast<std::size_t>(slot)]);
+  constexpr std::array<std::string_view, 12> kSlotNames = {"",    "R1", "R2",  "RC",  "RE", "RL",
+                                                           "VCC", "VS", "VBE", "HFE", "C1", "C2"};
+  if (slot > 0 && static_cast<std::size_t>(slot) < kSlotNames.size())
+    return std::string(kSlotNames[static_cast<std::size_t>(slot)]);
   return "item " + std::to_string(slot);
 }
 
@@ -64,9 +65,10 @@ std::vector<std::string> noticeTexts(const ReadNotices& notices, const std::stri
   for (const ItemNotice& item : notices.notNumbers) {
     const std::string shown = "'" + item.start + (item.cut ? "…" : "") + "'";
     const std::string value = shortText(item.value);
-    texts.push_back(path + ": " + slotName(item.slot) + ": " + shown +
-                    (english ? " is not a number; the program reads it as " : " no es un número; el programa lo lee como ") +
-                    value);
+    texts.push_back(
+        path + ": " + slotName(item.slot) + ": " + shown +
+        (english ? " is not a number; the program reads it as " : " no es un número; el programa lo lee como ") +
+        value);
   }
   if (notices.moreItems) {
     texts.push_back(path + (english ? ": more than fifteen items; the program reads the first fifteen"

@@ -72,9 +72,7 @@ float symbolValue(const Solution& s, std::string_view name) {
   return 0;  // every symbol of the table above has a value
 }
 
-bool symbolCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool symbolCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // The formula with each symbol replaced by its number; a negative number
 // goes in parentheses so that "VCC − (-3)" does not read as one sign.

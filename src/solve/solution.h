@@ -74,7 +74,7 @@ std::string pageText(float value);
 // The same without the blank that stands for a plus sign ("1.090909").
 std::string shortText(float value);
 
-std::string_view regionName(Region region);      // "active", "saturation", "cut-off"
-std::string_view limitName(SwingLimit limit);    // "VCEQ", "ICQ*rd"
+std::string_view regionName(Region region);    // "active", "saturation", "cut-off"
+std::string_view limitName(SwingLimit limit);  // "VCEQ", "ICQ*rd"
 
 }  // namespace sarvelina::solve

@@ -38,11 +38,11 @@ TEST(Solve, RegionAndSwingOnEachSide) {
     std::optional<SwingLimit> limit;
   };
   const std::vector<Case> cases = {
-      {{}, Region::Active, SwingLimit::ICQrd},          // VCEQ - 0.2 = 5.38 V, ICQ x rd = 3.03 V
-      {{"R2=5750"}, Region::Active, SwingLimit::VCEQ},  // VCEQ - 0.2 = 3.05 V, ICQ x rd = 4.13 V
-      {{"RL=50"}, Region::Active, SwingLimit::ICQrd},   // a small load: ICQ x rd is tiny
-      {{"R2=10500"}, Region::Saturation, std::nullopt}, // VCEQ below zero
-      {{"R2=1000"}, Region::CutOff, std::nullopt},      // VTH under 0.7 V: ICQ below zero
+      {{}, Region::Active, SwingLimit::ICQrd},             // VCEQ - 0.2 = 5.38 V, ICQ x rd = 3.03 V
+      {{"R2=5750"}, Region::Active, SwingLimit::VCEQ},     // VCEQ - 0.2 = 3.05 V, ICQ x rd = 4.13 V
+      {{"RL=50"}, Region::Active, SwingLimit::ICQrd},      // a small load: ICQ x rd is tiny
+      {{"R2=10500"}, Region::Saturation, std::nullopt},    // VCEQ below zero
+      {{"R2=1000"}, Region::CutOff, std::nullopt},         // VTH under 0.7 V: ICQ below zero
       {{"R1=0", "VCC=.7"}, Region::CutOff, std::nullopt},  // VTH exactly 0.7 V: ICQ is 0
   };
   for (const Case& c : cases) {
@@ -66,10 +66,8 @@ TEST(Solve, AFailureNamesItsStepAndTheScreensMessage) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"R1=0", "R2=0"}, "VTH", "Overflow"},
-      {{"HFE=0"}, "ICQ", "Division by zero"},
-      {{"RC=0", "RL=0"}, "rd", "Overflow"},
-      {{"RL=0"}, "ic", "Division by zero"},
+      {{"R1=0", "R2=0"}, "VTH", "Overflow"},       {{"HFE=0"}, "ICQ", "Division by zero"},
+      {{"RC=0", "RL=0"}, "rd", "Overflow"},        {{"RL=0"}, "ic", "Division by zero"},
       {{"RE=-5000"}, "ICSAT", "Division by zero"},  // the solution screen shows this one; the graph stops
   };
   for (const Case& c : cases) {

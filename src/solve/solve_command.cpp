@@ -13,12 +13,12 @@
 #include "solve/circuit_inputs.h"
 #include "solve/lesson.h"
 #include "solve/load_line_figure.h"
-#include "solve/wave_figure.h"
-#include "solve/worksheet.h"
 #include "solve/output_sink.h"
 #include "solve/report.h"
 #include "solve/sweep.h"
 #include "solve/sweep_plot.h"
+#include "solve/wave_figure.h"
+#include "solve/worksheet.h"
 
 namespace sarvelina::solve {
 
@@ -130,7 +130,8 @@ struct Arguments {
 double optionNumber(const std::string& option, const std::string& text, double least, bool strictly) {
   const double value = readInputNumber(option + " " + text, text);
   if (value < least || (strictly && value == least)) {
-    throw UsageError(option + " " + text + ": must be " + (strictly ? "above " : "at least ") + shortText(static_cast<float>(least)));
+    throw UsageError(option + " " + text + ": must be " + (strictly ? "above " : "at least ") +
+                     shortText(static_cast<float>(least)));
   }
   return value;
 }
@@ -165,15 +166,22 @@ Arguments parseArguments(int argc, char** argv) {
       a.settings.push_back(value());
     } else if (argument == "--format") {
       const std::string format = value();
-      if (format == "text") a.format = Format::Text;
-      else if (format == "json") a.format = Format::Json;
-      else if (format == "csv") a.format = Format::Csv;
-      else throw UsageError("--format " + format + ": the formats are text, json and csv");
+      if (format == "text")
+        a.format = Format::Text;
+      else if (format == "json")
+        a.format = Format::Json;
+      else if (format == "csv")
+        a.format = Format::Csv;
+      else
+        throw UsageError("--format " + format + ": the formats are text, json and csv");
     } else if (argument == "--lang") {
       const std::string language = value();
-      if (language == "es") a.language = Language::Spanish;
-      else if (language == "en") a.language = Language::English;
-      else throw UsageError("--lang " + language + ": the languages are es and en");
+      if (language == "es")
+        a.language = Language::Spanish;
+      else if (language == "en")
+        a.language = Language::English;
+      else
+        throw UsageError("--lang " + language + ": the languages are es and en");
     } else if (argument == "--sweep") {
       if (a.sweep) throw UsageError("only one --sweep can be given");
       a.sweep = parseSweep(value());
@@ -181,9 +189,12 @@ Arguments parseArguments(int argc, char** argv) {
       a.plot = value();
     } else if (argument == "--plot-style") {
       const std::string style = value();
-      if (style == "slide") a.pagePlot = false;
-      else if (style == "pagina") a.pagePlot = true;
-      else throw UsageError("--plot-style " + style + ": the styles are slide and pagina");
+      if (style == "slide")
+        a.pagePlot = false;
+      else if (style == "pagina")
+        a.pagePlot = true;
+      else
+        throw UsageError("--plot-style " + style + ": the styles are slide and pagina");
     } else if (argument == "--wave") {
       a.wave = value();
       pictureFormatOf("--wave", *a.wave);
@@ -290,8 +301,9 @@ void runSweep(const SweepSpec& sweep, CircuitValues values, const LessonOptions&
 
 void run(const Arguments& a, const SolveServices& services) {
   std::vector<std::string> warnings;
-  CircuitValues values =
-      a.circuit ? readCircuitFile(services.files, *a.circuit, &warnings, a.language == Language::English) : defaultCircuit();
+  CircuitValues values = a.circuit
+                             ? readCircuitFile(services.files, *a.circuit, &warnings, a.language == Language::English)
+                             : defaultCircuit();
   // The figures stay as the page would have them; the user hears what it read.
   for (const std::string& warning : warnings) std::cerr << "sarvelina-solve: " << warning << '\n';
   for (const std::string& setting : a.settings) applySetting(values, setting);
@@ -323,8 +335,7 @@ void run(const Arguments& a, const SolveServices& services) {
     });
   }
   if (pictures.rows) {
-    writeFigure(loadLineFigure(pictures.rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a,
-                services);
+    writeFigure(loadLineFigure(pictures.rows->rows(), a.sweep ? &*a.sweep : nullptr, a.language), *a.plot, a, services);
   }
   if (!stage) return;
   const Solution& page = stage->page;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "device/canvas.h"
+#include "platform/files.h"
 #include "solve/picture_file.h"
 
 namespace sarvelina::solve {

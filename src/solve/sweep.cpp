@@ -31,7 +31,8 @@ SweepSpec parseSweep(std::string_view text) {
     throw InputError(what + ": no value is named \"" + std::string(text.substr(0, equals)) + "\"");
   }
   const std::vector<std::string_view> parts = fields(text.substr(equals + 1));
-  if (parts.size() < 3 || parts.size() > 4) throw InputError(what + ": expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log");
+  if (parts.size() < 3 || parts.size() > 4)
+    throw InputError(what + ": expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log");
   sweep.from = readInputNumber(what + " (FROM)", parts[0]);
   sweep.to = readInputNumber(what + " (TO)", parts[1]);
   const std::string_view count = parts[2];

@@ -38,9 +38,7 @@ constexpr std::string_view kScale = "escala: 1 V por divisi\xA2n horizontal, .4 
 }  // namespace
 
 SweepPlot::SweepPlot(FileSystem& files)
-    : unseen_(files),
-      app_(std::make_unique<Application>(unseen_.platform())),
-      trail_(std::make_unique<Canvas>()) {
+    : unseen_(files), app_(std::make_unique<Application>(unseen_.platform())), trail_(std::make_unique<Canvas>()) {
   CircuitValues unused;
   applyDefaults(unused, app_->scales);
   drawSteps(*app_, graphFrame());

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "application/application.h"
+#include "device/canvas.h"
 #include "entry/circuit_file.h"
 #include "platform/files.h"
-#include "device/canvas.h"
 #include "program/run_program.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_platform.h"
@@ -42,8 +42,8 @@ inline std::string pageFaults(const Canvas& page) {
   if (std::string fault = cursorAndColourFaults(page); !fault.empty()) return fault;
   for (std::size_t i = 0; i < page.pixels().size(); ++i) {
     if (page.pixels()[i] > 15) {
-      return "pixel (" + std::to_string(i % kPageWidth) + ", " + std::to_string(i / kPageWidth) +
-             ") holds " + std::to_string(page.pixels()[i]);
+      return "pixel (" + std::to_string(i % kPageWidth) + ", " + std::to_string(i / kPageWidth) + ") holds " +
+             std::to_string(page.pixels()[i]);
     }
   }
   return {};
@@ -65,8 +65,7 @@ inline constexpr KnownStop kKnownStops[] = {
 };
 
 inline bool isFileMessage(std::string_view message) {
-  for (int error = static_cast<int>(FileError::NotFound); error <= static_cast<int>(FileError::MediaError);
-       ++error) {
+  for (int error = static_cast<int>(FileError::NotFound); error <= static_cast<int>(FileError::MediaError); ++error) {
     if (fileErrorMessage(static_cast<FileError>(error)) == message) return true;
   }
   return false;
@@ -97,7 +96,8 @@ inline bool isUpperHex(std::string_view text) {
 inline std::string consoleFaults(int status, std::string_view console) {
   using namespace checked_run_detail;
   if (console.empty()) return {};
-  if (status != 3) return "status " + std::to_string(status) + " after the console text \"" + std::string(console) + "\"";
+  if (status != 3)
+    return "status " + std::to_string(status) + " after the console text \"" + std::string(console) + "\"";
   constexpr std::string_view kPrompt = "\nHit any key to return to system";
   const std::string fault = "unexpected console text \"" + std::string(console) + "\"";
   if (!console.ends_with(kPrompt)) return fault;
@@ -146,9 +146,10 @@ inline void addSampleCircuitFiles(MemoryFileSystem& files) {
   files.files["a"] = " 50000 , 5000 , 5000 , 300 , 5000 , 12 , .025 , .7 , 200 , 47 , 47 , 600 , 100 , 0 , 0 ,";
   files.files["b"] = " 50000 , 5000 , 5000 , 300 , 5000 , 12 , .025 , .7 , 200 , 47 , 47 , 600 , 100 , 0 ,";
   files.files["c"] = "1 2 3 1E39 5 6 7 8 9 10 11 12 13 14 15";
-  files.files["d"] = "50000,5000,5000,300,0,12,.025,.7,200,47,47,600,100,0,0";   // RL = 0
-  files.files["e"] = "1\r\n-2\r\n3E30\r\n-4E30\r\n5\r\n3E38\r\n7\r\n8\r\n1E-30\r\n&H10\r\n11#\r\n12%\r\n"
-                     "40000%\r\nabc\r\n15\x1a 16";
+  files.files["d"] = "50000,5000,5000,300,0,12,.025,.7,200,47,47,600,100,0,0";  // RL = 0
+  files.files["e"] =
+      "1\r\n-2\r\n3E30\r\n-4E30\r\n5\r\n3E38\r\n7\r\n8\r\n1E-30\r\n&H10\r\n11#\r\n12%\r\n"
+      "40000%\r\nabc\r\n15\x1a 16";
   files.files["f"] = " 1E+30 , 1E+30 , 1E-30 , -1E-30 , 1E+30 , 3E+38 , 0 , 0 , 1E-38 , 0 , 0 , 0 , 0 , 0 , 0 ,";
   files.files["h"] = " 1 , 1 , 1 , 1 , 1 , 1E+30 , 0 , 0 , 1 , 0 , 0 , 0 , 0 , 0 , 0 ,";
 }

@@ -22,9 +22,7 @@ inline void* allocate(std::size_t size) {
 }  // namespace counted_allocations_detail
 
 // Allocations made by the whole program so far.
-inline std::uint64_t allocationsSoFar() {
-  return counted_allocations_detail::count.load(std::memory_order_relaxed);
-}
+inline std::uint64_t allocationsSoFar() { return counted_allocations_detail::count.load(std::memory_order_relaxed); }
 
 }  // namespace sarvelina
 

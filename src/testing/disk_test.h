@@ -31,9 +31,7 @@ constexpr uid_t kNobody = 65534;
 inline bool runningAsSuperuser() { return ::geteuid() == 0; }
 
 // Gives up the superuser's rights, in a child process; false if that failed.
-inline bool becomeOrdinaryUser() {
-  return !runningAsSuperuser() || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
-}
+inline bool becomeOrdinaryUser() { return !runningAsSuperuser() || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0); }
 
 // Runs `checks` in a child process as an ordinary user and returns what it
 // returned: empty for success, else what went wrong.
@@ -68,7 +66,8 @@ class ScratchDirectoryTest : public ::testing::Test {
     std::error_code ignored;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
-      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+      if (entry.is_directory(ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
   }
 
@@ -114,7 +113,8 @@ class ScratchDirectoryTest : public ::testing::Test {
   // temporary file stayed.
   std::vector<std::string> entries(std::string_view subdirectory = "") const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_ / subdirectory)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_ / subdirectory))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

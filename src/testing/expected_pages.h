@@ -23,20 +23,17 @@ inline ::testing::AssertionResult samePage(const Canvas& actual, const Canvas& w
   for (int y = 0; y < kPageHeight; ++y)
     for (int x = 0; x < kPageWidth; ++x)
       if (actual.pixel(x, y) != wanted.pixel(x, y) && differences++ == 0)
-        first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                std::to_string(actual.pixel(x, y)) + ", wanted " + std::to_string(wanted.pixel(x, y));
-  if (differences > 0)
-    return ::testing::AssertionFailure() << differences << " pixels differ, the first " << first;
+        first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(actual.pixel(x, y)) +
+                ", wanted " + std::to_string(wanted.pixel(x, y));
+  if (differences > 0) return ::testing::AssertionFailure() << differences << " pixels differ, the first " << first;
   if (actual.palette() != wanted.palette())
-    return ::testing::AssertionFailure()
-           << "palette entry 0 shows " << int{actual.palette()[0]} << ", wanted " << int{wanted.palette()[0]};
+    return ::testing::AssertionFailure() << "palette entry 0 shows " << int{actual.palette()[0]} << ", wanted "
+                                         << int{wanted.palette()[0]};
   if (actual.foreground() != wanted.foreground())
-    return ::testing::AssertionFailure()
-           << "foreground " << actual.foreground() << ", wanted " << wanted.foreground();
+    return ::testing::AssertionFailure() << "foreground " << actual.foreground() << ", wanted " << wanted.foreground();
   if (actual.cursor().row != wanted.cursor().row || actual.cursor().column != wanted.cursor().column)
-    return ::testing::AssertionFailure()
-           << "cursor at " << actual.cursor().row << "," << actual.cursor().column << ", wanted "
-           << wanted.cursor().row << "," << wanted.cursor().column;
+    return ::testing::AssertionFailure() << "cursor at " << actual.cursor().row << "," << actual.cursor().column
+                                         << ", wanted " << wanted.cursor().row << "," << wanted.cursor().column;
   return ::testing::AssertionSuccess();
 }
 

@@ -118,8 +118,7 @@ inline std::string padded(int before, std::string_view text, int after) {
 
 // The labels come as they stand on the page, label and number item together,
 // in the order they are printed.
-inline Page completeCircuit(const ComponentImages& images, const TextAt& source,
-                            const std::vector<TextAt>& labels) {
+inline Page completeCircuit(const ComponentImages& images, const TextAt& source, const std::vector<TextAt>& labels) {
   Page page;
   page.image(images.TransistorImage, 265, 100);
   for (const XY at : {XY{150, 50}, XY{150, 150}, XY{295, 50}, XY{295, 150}, XY{370, 150}})
@@ -167,8 +166,7 @@ inline Page dcCircuit(const ComponentImages& images, const std::vector<TextAt>& 
   return page;
 }
 
-inline Page acCircuit(const ComponentImages& images, const TextAt& source,
-                      const std::vector<TextAt>& labels) {
+inline Page acCircuit(const ComponentImages& images, const TextAt& source, const std::vector<TextAt>& labels) {
   Page page;
   banner(page, padded(28, "Circuito de Alterna", 30), 10);
   page.image(images.TransistorImage, 265, 100);

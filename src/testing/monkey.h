@@ -35,7 +35,7 @@ class Monkey {
     static constexpr std::string_view kNumberCharacters = "0123456789.E-+%&H!# ";
     static constexpr std::string_view kLetters = "SsNnGgCcabcdefhx\"";
     static constexpr unsigned char kEditingCodes[] = {8, 9, 27, 21, 2, 5, 6, 11, 14, 18, 28, 29, 127};
-    static constexpr unsigned char kScanCodes[] = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83,
+    static constexpr unsigned char kScanCodes[] = {71,  72,  73,  75,  77, 79, 80,  81,  82, 83,
                                                    115, 116, 117, 119, 59, 68, 133, 134, 30};
     const unsigned pick = below(100);
     if (pick < 18) return character(kMenuKeys[below(kMenuKeys.size())]);

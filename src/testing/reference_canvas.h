@@ -177,7 +177,8 @@ class ReferenceCanvas {
         bool shown = cell.written;
         for (int line = 0; line < 8 && shown; ++line)
           for (int dot = 0; dot < 8 && shown; ++dot)
-            shown = at(8 * (column - 1) + dot, 8 * (row - 1) + line) == cell.shows[static_cast<std::size_t>(8 * line + dot)];
+            shown = at(8 * (column - 1) + dot, 8 * (row - 1) + line) ==
+                    cell.shows[static_cast<std::size_t>(8 * line + dot)];
         if (shown) text[static_cast<std::size_t>(column - 1)] = static_cast<char>(cell.code);
       }
     }

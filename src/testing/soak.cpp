@@ -56,9 +56,7 @@ class FoldedFileSystem : public FileSystem {
   unsigned saves = 0;
 
  private:
-  std::string folded(const std::string& path) const {
-    return path.empty() || names_.contains(path) ? path : "otro";
-  }
+  std::string folded(const std::string& path) const { return path.empty() || names_.contains(path) ? path : "otro"; }
   MemoryFileSystem& files_;
   std::set<std::string> names_;
 };
@@ -136,8 +134,8 @@ int main(int argc, char** argv) {
     runProgram(soak.platform());
     ++runs;
   }
-  std::printf("%u runs of the program, %u loads and %u saves tried, %d saves made\n", runs, files.loads,
-              files.saves, memory.commits);
+  std::printf("%u runs of the program, %u loads and %u saves tried, %d saves made\n", runs, files.loads, files.saves,
+              memory.commits);
   std::printf("largest growth after 10^4 keys %.3f MB (allowed 1 MB)\n", megabytes(soak.largestGrowth));
   if (soak.largestGrowth > kAllowedGrowth) {
     std::printf("FAIL: the program's memory grew\n");

@@ -9,23 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "device/canvas.h"
+#include "device/font.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
-#include "device/canvas.h"
-#include "device/font.h"
 
 namespace sarvelina {
 
 // A file system with no files: every open fails as "File not found".
 class NoFileSystem : public FileSystem {
  public:
-  std::unique_ptr<InputFile> openForReading(const std::string&) override {
-    throw FileFailure{FileError::NotFound};
-  }
-  std::unique_ptr<OutputFile> openForWriting(const std::string&) override {
-    throw FileFailure{FileError::AccessError};
-  }
+  std::unique_ptr<InputFile> openForReading(const std::string&) override { throw FileFailure{FileError::NotFound}; }
+  std::unique_ptr<OutputFile> openForWriting(const std::string&) override { throw FileFailure{FileError::AccessError}; }
 };
 
 class TestPlatform : public Display, public Keyboard, public Console, public Clock {

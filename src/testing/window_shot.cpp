@@ -199,8 +199,8 @@ int comparePicture(const std::string& picturePath, const std::string& snapshotPa
     for (int x = 0; x < picture.width; ++x) {
       const std::uint32_t expected = snapshot.palette[snapshot.pixel(x, row)];
       if (picture.at(x, y) != expected && differing++ == 0) {
-        std::printf("picture pixel (%d, %d) is #%06X, page row %d of the snapshot #%06X\n", x, y, picture.at(x, y),
-                    row, expected);
+        std::printf("picture pixel (%d, %d) is #%06X, page row %d of the snapshot #%06X\n", x, y, picture.at(x, y), row,
+                    expected);
       }
     }
   }

@@ -29,16 +29,18 @@ static double cpuMs(void) {
 }
 
 // Each step is written once, at its first call.
-#define step(name)                                                                            \
-  do {                                                                                        \
-    static int written;                                                                       \
-    if (!written++ && getenv("FIRST_FRAME_STEPS"))                                            \
-      fprintf(stderr, "%-27s wall %7.2f cpu %7.2f\n", name, wallMs(), cpuMs());               \
+#define step(name)                                                              \
+  do {                                                                          \
+    static int written;                                                         \
+    if (!written++ && getenv("FIRST_FRAME_STEPS"))                              \
+      fprintf(stderr, "%-27s wall %7.2f cpu %7.2f\n", name, wallMs(), cpuMs()); \
   } while (0)
 
 __attribute__((constructor)) static void loaded(void) { step("main's libraries"); }
 
-#define NEXT(name) static __typeof__(name)* next; if (!next) next = (__typeof__(name)*)dlsym(RTLD_NEXT, #name)
+#define NEXT(name)               \
+  static __typeof__(name)* next; \
+  if (!next) next = (__typeof__(name)*)dlsym(RTLD_NEXT, #name)
 
 int SDL_Init(unsigned flags);
 int SDL_Init(unsigned flags) {

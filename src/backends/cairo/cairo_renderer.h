@@ -14,5 +14,4 @@ namespace sarvelina {
 std::string renderPng(const plot::Scene& scene);
 std::string renderPdf(std::span<const plot::Scene> pages);
 
-
 }  // namespace sarvelina

@@ -31,10 +31,10 @@ void checkOutputFolder(const std::string& path) {
     refuse("the output folder " + path + " cannot be reached: " + reason(error));
   }
   if (!S_ISDIR(info.st_mode)) refuse("the output path " + path + " is not a folder");
-  // Permission bits cannot tell: root passes them, and a read-only mount or
-  // a folder such as /proc refuses files whatever they say. So a file is
-  // made there: one without a name where the folder's file system allows
-  // it, so that nothing can be left behind; else a named one, removed at once.
+    // Permission bits cannot tell: root passes them, and a read-only mount or
+    // a folder such as /proc refuses files whatever they say. So a file is
+    // made there: one without a name where the folder's file system allows
+    // it, so that nothing can be left behind; else a named one, removed at once.
 #ifdef O_TMPFILE
   const int unnamed = ::open(path.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (unnamed >= 0) {

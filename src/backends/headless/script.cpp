@@ -18,14 +18,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13, false},      {"Esc", 27, false},         {"Backspace", 8, false},
-    {"Tab", 9, false},         {"Space", 32, false},       {"LBrace", '{', false},
-    {"Ctrl+\\", 28, false},    {"Ctrl+]", 29, false},      {"F11", 133, true},
-    {"F12", 134, true},        {"Home", 71, true},         {"Up", 72, true},
-    {"PgUp", 73, true},        {"Left", 75, true},         {"Right", 77, true},
-    {"End", 79, true},         {"Down", 80, true},         {"PgDn", 81, true},
-    {"Ins", 82, true},         {"Del", 83, true},          {"Ctrl+Left", 115, true},
-    {"Ctrl+Right", 116, true}, {"Ctrl+End", 117, true},    {"Ctrl+Home", 119, true},
+    {"Enter", 13, false},     {"Esc", 27, false},        {"Backspace", 8, false}, {"Tab", 9, false},
+    {"Space", 32, false},     {"LBrace", '{', false},    {"Ctrl+\\", 28, false},  {"Ctrl+]", 29, false},
+    {"F11", 133, true},       {"F12", 134, true},        {"Home", 71, true},      {"Up", 72, true},
+    {"PgUp", 73, true},       {"Left", 75, true},        {"Right", 77, true},     {"End", 79, true},
+    {"Down", 80, true},       {"PgDn", 81, true},        {"Ins", 82, true},       {"Del", 83, true},
+    {"Ctrl+Left", 115, true}, {"Ctrl+Right", 116, true}, {"Ctrl+End", 117, true}, {"Ctrl+Home", 119, true},
 };
 
 // Keyboard scan codes of the letter keys, A to Z, as Alt gives them.
@@ -91,8 +89,8 @@ std::string namedKeyCode(std::string_view name) {
 bool isSnapshotName(std::string_view name) {
   if (name.empty()) return false;
   for (const char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                         c == '-' || c == '_' || c == '.';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     if (!allowed) return false;
   }
   return true;
@@ -119,8 +117,7 @@ std::optional<ScriptItem> ScriptReader::next() {
 }
 
 void ScriptReader::fail(Place at, const std::string& what) const {
-  throw ScriptError("script line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
-                    what);
+  throw ScriptError("script line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + what);
 }
 
 // Decodes one UTF-8 character and moves past it, refusing malformed bytes.
@@ -159,8 +156,9 @@ ScriptItem ScriptReader::braced(Place open) {
     // Refused here, before anything runs, rather than by the disk when the
     // run reaches it; the name itself is not repeated.
     if (argument.size() + command.extension.size() > kLongestFileName) {
-      fail(open, std::string(command.noun) + " name of " + std::to_string(argument.size()) + " bytes: a file name holds at most " +
-                     std::to_string(kLongestFileName) + " bytes with its \"" + std::string(command.extension) + "\"");
+      fail(open, std::string(command.noun) + " name of " + std::to_string(argument.size()) +
+                     " bytes: a file name holds at most " + std::to_string(kLongestFileName) + " bytes with its \"" +
+                     std::string(command.extension) + "\"");
     }
     if (!isSnapshotName(argument)) {
       fail(open, "bad " + std::string(command.noun) + " name \"" + std::string(argument) +

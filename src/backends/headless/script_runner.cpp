@@ -20,7 +20,8 @@ namespace sarvelina {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: sarvelina-script [--out DIR] SCRIPT   (SCRIPT may be - for standard input)\n";
+constexpr std::string_view kUsage =
+    "usage: sarvelina-script [--out DIR] SCRIPT   (SCRIPT may be - for standard input)\n";
 
 // A command line that does not say what to run.
 class UsageError : public std::invalid_argument {
@@ -52,9 +53,7 @@ ClosedStreams holdClosedStreams() {
 // One line on standard error, named as the runner. The streams library is
 // not used for it: setting up its standard streams and locale cost about a
 // tenth of a millisecond at every start, for a message most runs never write.
-void complain(std::string_view what) {
-  writeStandardError("sarvelina-script: " + std::string(what) + "\n");
-}
+void complain(std::string_view what) { writeStandardError("sarvelina-script: " + std::string(what) + "\n"); }
 
 struct Run {
   int status = 0;

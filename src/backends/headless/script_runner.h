@@ -30,8 +30,7 @@ struct ScriptResult {
 // files throws std::invalid_argument with the message the command line
 // would print, before anything runs; a snapshot that cannot be written
 // throws std::runtime_error.
-ScriptResult runScript(std::string_view script, const std::string& outDir, ProgramMain program,
-                       FileSystem& files);
+ScriptResult runScript(std::string_view script, const std::string& outDir, ProgramMain program, FileSystem& files);
 
 // The sarvelina-script command line: [--out DIR] SCRIPT.
 int scriptMain(int argc, char** argv, ProgramMain program, FileSystem& files);

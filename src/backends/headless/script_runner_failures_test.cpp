@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/scratch_directory.h"
 #include "backends/headless/snapshot.h"
+#include "testing/scratch_directory.h"
 
 namespace sarvelina {
 namespace {
@@ -64,15 +64,29 @@ std::string contents(const std::string& path) {
   // Error first and input last, so that no stream left closed is taken by a file opened here.
   ::dup2(::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
   switch (launch.out) {
-    case Output::File: ::dup2(::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO); break;
-    case Output::Full: ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
-    case Output::Closed: ::close(STDOUT_FILENO); break;
-    case Output::BrokenPipe: ::dup2(brokenOut, STDOUT_FILENO); break;
+    case Output::File:
+      ::dup2(::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+      break;
+    case Output::Full:
+      ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
+      break;
+    case Output::Closed:
+      ::close(STDOUT_FILENO);
+      break;
+    case Output::BrokenPipe:
+      ::dup2(brokenOut, STDOUT_FILENO);
+      break;
   }
   switch (launch.in) {
-    case Input::File: ::dup2(::open(io.file("in").c_str(), O_RDONLY), STDIN_FILENO); break;
-    case Input::Pipe: ::dup2(pipeIn, STDIN_FILENO); break;
-    case Input::Closed: ::close(STDIN_FILENO); break;
+    case Input::File:
+      ::dup2(::open(io.file("in").c_str(), O_RDONLY), STDIN_FILENO);
+      break;
+    case Input::Pipe:
+      ::dup2(pipeIn, STDIN_FILENO);
+      break;
+    case Input::Closed:
+      ::close(STDIN_FILENO);
+      break;
   }
   std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a command
   if (launch.asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
@@ -131,8 +145,7 @@ TEST(ScriptBinaryFailures, StandardOutputThatFailsIsReportedAfterEverySnapshotIs
   for (const auto& c : cases) {
     const ScratchDirectory dir;
     // The break writes the stop texts; the key after it ends the program.
-    const Finished finished =
-        run(launch({"--out", dir.path(), "-"}, "{Ctrl+Break}{snap stopped}x").with(c.out));
+    const Finished finished = run(launch({"--out", dir.path(), "-"}, "{Ctrl+Break}{snap stopped}x").with(c.out));
     EXPECT_EQ(finished.status, 1) << c.cause << ": " << finished.err;
     EXPECT_EQ(finished.err, std::string("sarvelina-script: cannot write to standard output: ") + c.cause + "\n");
     for (const char* name : {"stopped.png", "end.png"}) {
@@ -159,9 +172,11 @@ TEST(ScriptBinaryFailures, UnusableInputsAndOutputFoldersAreRefusedBeforeAnythin
     Launch launch;
     std::string message;
   } cases[] = {
-      {launch({"--out", out, "-"}).with(Input::Closed), "cannot read the script from standard input: Bad file descriptor"},
+      {launch({"--out", out, "-"}).with(Input::Closed),
+       "cannot read the script from standard input: Bad file descriptor"},
       {launch({"--out", file, "-"}, "9"), "the output path " + file + " is not a folder"},
-      {launch({"--out", dir.file("missing"), "-"}, "9"), "the output folder " + dir.file("missing") + " does not exist"},
+      {launch({"--out", dir.file("missing"), "-"}, "9"),
+       "the output folder " + dir.file("missing") + " does not exist"},
       {launch({"--out", file + "/below", "-"}, "9"),
        "the output folder " + file + "/below cannot be reached: Not a directory"},
       {launch({"--out", "/proc", "-"}, "9"), "the output folder /proc does not accept new files: "},
@@ -200,7 +215,8 @@ TEST(ScriptBinaryFailures, ASnapshotThatCannotBeWrittenIsToldByItsOwnName) {
   std::filesystem::create_directory(dir.file("taken.png"));
   const Finished finished = run(launch({"--out", dir.path(), "-"}, "{snap taken}x"));
   EXPECT_EQ(finished.status, 1);
-  EXPECT_EQ(finished.err, "sarvelina-script: cannot write the snapshot " + dir.file("taken.png") + ": Is a directory\n");
+  EXPECT_EQ(finished.err,
+            "sarvelina-script: cannot write the snapshot " + dir.file("taken.png") + ": Is a directory\n");
 }
 
 // Root may write anywhere, so the test drops to the user "nobody" when it can.
@@ -232,8 +248,8 @@ TEST(ScriptBinaryFailures, MemoryStaysWithinTheScriptsOwnSizeAndAFewMegabytes) {
   const ScratchDirectory io;
   const std::string file = io.file("long.txt");
   std::ofstream(file, std::ios::binary) << script;
-  for (const Launch& source : {launch({"--out", dir.path(), file}),
-                               launch({"--out", dir.path(), "-"}, script).with(Input::Pipe)}) {
+  for (const Launch& source :
+       {launch({"--out", dir.path(), file}), launch({"--out", dir.path(), "-"}, script).with(Input::Pipe)}) {
     const Finished finished = run(source);
     EXPECT_EQ(finished.status, 3) << finished.err;
     EXPECT_LE(finished.peakKilobytes - baseline, scriptKilobytes + 4 * 1024) << source.arguments.back();

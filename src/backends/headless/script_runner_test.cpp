@@ -40,12 +40,11 @@ struct Outcome {
 // Runs the real command line in a shell, the given text on its standard input.
 class Binary {
  public:
-  Outcome run(const std::string& arguments, const std::string& input = "",
-              const std::string& workingDirectory = ".") {
+  Outcome run(const std::string& arguments, const std::string& input = "", const std::string& workingDirectory = ".") {
     std::ofstream(io_.file("in"), std::ios::binary) << input;
-    const std::string command = "cd " + quoted(workingDirectory) + " && " + quoted(SARVELINA_SCRIPT) + " " +
-                                arguments + " <" + quoted(io_.file("in")) + " >" + quoted(io_.file("out")) +
-                                " 2>" + quoted(io_.file("err"));
+    const std::string command = "cd " + quoted(workingDirectory) + " && " + quoted(SARVELINA_SCRIPT) + " " + arguments +
+                                " <" + quoted(io_.file("in")) + " >" + quoted(io_.file("out")) + " 2>" +
+                                quoted(io_.file("err"));
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -67,7 +66,8 @@ class Binary {
 TEST(ScriptBinary, ProgramEndingByItselfGivesItsStatusAndEndPicture) {
   const ScratchDirectory out;
   Binary binary;
-  const Outcome outcome = binary.run("--out " + quoted(out.path()) + " " + quoted(binary.scriptFile("{snap menu}\n9\n")));
+  const Outcome outcome =
+      binary.run("--out " + quoted(out.path()) + " " + quoted(binary.scriptFile("{snap menu}\n9\n")));
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "");

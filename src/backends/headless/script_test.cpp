@@ -70,9 +70,11 @@ TEST(ScriptParse, CharactersEventsAndLineEnds) {
   const std::vector<ParseCase> cases = {
       {"", {}},
       {"a}Z9 ", {key("a"), key("}"), key("Z"), key("9"), key(" ")}},
-      {"\xC3\xB3", {key("\xA2")}},                         // the accented o
+      {"\xC3\xB3", {key("\xA2")}},  // the accented o
       {"1\n2\r\n3\r4\n\n", {key("1"), key("2"), key("3"), key("4")}},
-      {"\xEF\xBB\xBF" "9", {key("9")}},                    // an editor's byte order mark
+      {"\xEF\xBB\xBF"
+       "9",
+       {key("9")}},  // an editor's byte order mark
       {"\t", {key("\t")}},
       {"{LBrace}snap x}", {key("{"), key("s"), key("n"), key("a"), key("p"), key(" "), key("x"), key("}")}},
       {"12{snap first}3{Ctrl+Break}{snap a.b-C_9}",
@@ -109,7 +111,8 @@ TEST(ScriptParse, ErrorsSayWhereAndWhy) {
       {"{snap ../x}", "bad snapshot name"},
       {"{snap  x}", "bad snapshot name \" x\""},
       {"{snap \xC3\xB3}", "bad snapshot name"},
-      {"{snap " + std::string(252, 'n') + "}", "snapshot name of 252 bytes: a file name holds at most 255 bytes with its \".png\""},
+      {"{snap " + std::string(252, 'n') + "}",
+       "snapshot name of 252 bytes: a file name holds at most 255 bytes with its \".png\""},
       {"{text " + std::string(252, 'n') + "}", "text name of 252 bytes"},
       {"ab\ncd{X}", "line 2, column 3: unknown key name {X}"},
       {"{", "line 1, column 1: \"{\" without its \"}\""},
@@ -140,9 +143,7 @@ TEST(ScriptParse, ErrorsSayWhereAndWhy) {
   }
 }
 
-TEST(ScriptParse, ErrorIsAnInvalidArgument) {
-  EXPECT_THROW(parseScript("ok{Nope}"), std::invalid_argument);
-}
+TEST(ScriptParse, ErrorIsAnInvalidArgument) { EXPECT_THROW(parseScript("ok{Nope}"), std::invalid_argument); }
 
 TEST(Cp437Map, AsciiStandsForItselfAndNulIsRefused) {
   for (char32_t c = 1; c < 0x80; ++c) EXPECT_EQ(cp437FromUnicode(c), static_cast<unsigned char>(c));
@@ -180,7 +181,8 @@ TEST(Cp437Map, UpperHalfAgreesWithTheSystemConverter) {
     std::size_t inLeft = 1;
     std::size_t outLeft = sizeof out;
     if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) continue;
-    const char32_t character = char32_t{out[0]} | (char32_t{out[1]} << 8) | (char32_t{out[2]} << 16) | (char32_t{out[3]} << 24);
+    const char32_t character =
+        char32_t{out[0]} | (char32_t{out[1]} << 8) | (char32_t{out[2]} << 16) | (char32_t{out[3]} << 24);
     EXPECT_EQ(cp437FromUnicode(character), code) << "U+" << std::hex << static_cast<unsigned>(character);
     ++checked;
   }

@@ -7,8 +7,8 @@
 #include "backends/headless/snapshot.h"
 #include "backends/posix/file_writer.h"
 #include "backends/shared/page_text.h"
-#include "platform/program_end.h"
 #include "device/canvas.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "backends/headless/snapshot.h"
-#include "platform/program_end.h"
 #include "device/canvas.h"
+#include "platform/program_end.h"
 #include "testing/scratch_directory.h"
 #include "testing/test_platform.h"
 

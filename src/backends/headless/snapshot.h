@@ -14,8 +14,8 @@ class Canvas;
 
 struct Snapshot {
   std::array<std::uint8_t, 640 * 200> pixels{};  // page values, row by row
-  std::array<std::uint32_t, 16> palette{};        // 0xRRGGBB shown for each value
-  std::map<std::string, std::string> text;        // tEXt chunks: cursor, foreground, background
+  std::array<std::uint32_t, 16> palette{};       // 0xRRGGBB shown for each value
+  std::map<std::string, std::string> text;       // tEXt chunks: cursor, foreground, background
   std::uint8_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * 640 + x)]; }
 };
 

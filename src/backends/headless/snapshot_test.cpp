@@ -64,7 +64,7 @@ TEST(Snapshot, FileIsAnIndexedPageImage) {
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x02\x80\0\0\0\xC8", 8));  // 640 x 200
-  EXPECT_EQ(static_cast<int>(bytes[25]), 3);                                  // colour type: indexed
+  EXPECT_EQ(static_cast<int>(bytes[25]), 3);                                 // colour type: indexed
   EXPECT_NE(bytes.find(std::string("PLTE", 4)), std::string::npos);
   EXPECT_EQ(bytes[bytes.find("PLTE") - 1], 48);  // 16 entries of 3 bytes
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "testing/scratch_directory.h"
 #include "backends/headless/snapshot.h"
+#include "testing/scratch_directory.h"
 
 namespace sarvelina {
 namespace {
@@ -59,9 +59,7 @@ std::uint64_t fingerprint(const Snapshot& snapshot) {
 
 TEST(TourSnapshots, EveryPictureOfTheTourIsAsRecorded) {
   const ScratchDirectory work;
-  {
-    std::ofstream(work.file("tour.txt"), std::ios::binary) << kTour;
-  }
+  { std::ofstream(work.file("tour.txt"), std::ios::binary) << kTour; }
   const std::string command = "cd '" + work.path() + "' && '" SARVELINA_SCRIPT "' --out . tour.txt >/dev/null";
   ASSERT_NE(std::system(command.c_str()), -1);
   std::string table;

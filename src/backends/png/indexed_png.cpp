@@ -3,9 +3,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -105,10 +105,18 @@ bool encode(EncodeJob& job) {
     const std::uint8_t* const from = job.image->indices.data() + static_cast<std::size_t>(y) * width;
     std::uint8_t* const to = job.row.data();
     switch (job.image->bitDepth) {
-      case 1: packRow<1>(from, width, to); break;
-      case 2: packRow<2>(from, width, to); break;
-      case 4: packRow<4>(from, width, to); break;
-      default: std::copy(from, from + width, to); break;
+      case 1:
+        packRow<1>(from, width, to);
+        break;
+      case 2:
+        packRow<2>(from, width, to);
+        break;
+      case 4:
+        packRow<4>(from, width, to);
+        break;
+      default:
+        std::copy(from, from + width, to);
+        break;
     }
     png_write_row(png, to);
   }
@@ -133,8 +141,8 @@ std::string encodeIndexedPng(const IndexedImage& image, const std::string_view s
   job.row.resize((width * static_cast<std::size_t>(depth) + 7) / 8);
   for (std::size_t v = 0; v < job.palette.size(); ++v) {
     const std::uint32_t rgb = image.palette[v];
-    job.palette[v] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                               static_cast<png_byte>(rgb)};
+    job.palette[v] =
+        png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
   }
   job.texts.resize(image.texts.size());
   for (std::size_t i = 0; i < job.texts.size(); ++i) {

@@ -15,9 +15,9 @@ namespace sarvelina {
 struct IndexedImage {
   int width = 0;
   int height = 0;
-  int bitDepth = 4;                            // bits per index in the file: 1, 2, 4 or 8
-  std::span<const std::uint8_t> indices;       // width x height palette indices, row by row, one per byte
-  std::array<std::uint32_t, 16> palette{};     // 0xRRGGBB of each index
+  int bitDepth = 4;                                        // bits per index in the file: 1, 2, 4 or 8
+  std::span<const std::uint8_t> indices;                   // width x height palette indices, row by row, one per byte
+  std::array<std::uint32_t, 16> palette{};                 // 0xRRGGBB of each index
   std::vector<std::pair<std::string, std::string>> texts;  // tEXt chunks (key, text), in this order
 };
 

@@ -53,7 +53,8 @@ void InPlaceOutputFile::commit() {
   // same write, so that a kill before the cut leaves the new contents and
   // blanks, never the old file's tail: the readers of every file written
   // here skip what follows the contents.
-  const std::string padded = pending_.size() < oldSize ? pending_ + std::string(oldSize - pending_.size(), ' ') : std::string();
+  const std::string padded =
+      pending_.size() < oldSize ? pending_ + std::string(oldSize - pending_.size(), ' ') : std::string();
   try {
     writeAll(fd.get(), padded.empty() ? pending_ : padded, 0);
     if (pending_.size() < oldSize) resize(fd.get(), static_cast<off_t>(pending_.size()));

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 16 * 1024;
 
-
 // ENOENT does not say whether the file or a directory on the way to it is
 // missing; the two have different messages.
 FileError whatIsMissing(const std::string& path) {
@@ -93,8 +92,6 @@ std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& pa
   return std::make_unique<PosixInputFile>(std::move(fd));
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::openForWriting(const std::string& path) {
-  return openOutputFile(path);
-}
+std::unique_ptr<OutputFile> PosixFileSystem::openForWriting(const std::string& path) { return openOutputFile(path); }
 
 }  // namespace sarvelina

@@ -162,9 +162,8 @@ TEST_F(PosixFileSystemTest, ASaveStoppedByAFullDiskLeavesThePreviousFileAsItWas)
     std::string bytes;
   };
   const Case cases[] = {
-      {"c.txt", 40, kDefaultFile.data()}, {"new.txt", 40, kDefaultFile.data()},
-      {"closed/c.txt", 0, longer},        {"closed/c.txt", 0, shorter},
-      {"closed/c.txt", 40, longer},       {"closed/c.txt", 40, shorter},
+      {"c.txt", 40, kDefaultFile.data()}, {"new.txt", 40, kDefaultFile.data()}, {"closed/c.txt", 0, longer},
+      {"closed/c.txt", 0, shorter},       {"closed/c.txt", 40, longer},         {"closed/c.txt", 40, shorter},
   };
   for (const Case& c : cases) {
     const std::string verdict = inChildAsOrdinaryUser([&] {
@@ -173,7 +172,8 @@ TEST_F(PosixFileSystemTest, ASaveStoppedByAFullDiskLeavesThePreviousFileAsItWas)
       ::setrlimit(RLIMIT_FSIZE, &limit);
       return saveReporting(path(c.name), c.bytes);
     });
-    EXPECT_EQ(verdict, "error " + std::to_string(static_cast<int>(FileError::DiskFull))) << c.name << " limit " << c.limit;
+    EXPECT_EQ(verdict, "error " + std::to_string(static_cast<int>(FileError::DiskFull)))
+        << c.name << " limit " << c.limit;
     EXPECT_EQ(readRaw(path("c.txt")), previous);
     EXPECT_EQ(readRaw(path("closed/c.txt")), previous) << c.name << " limit " << c.limit;
   }
@@ -186,8 +186,12 @@ TEST_F(PosixFileSystemTest, ASaveStoppedByAFullDiskLeavesThePreviousFileAsItWas)
 // another instance is writing at that moment (it holds it locked).
 TEST_F(PosixFileSystemTest, ASaveClearsWhatKilledSavesLeftAndNothingElse) {
   const std::vector<std::string> kept = {
-      ".sarvelina-0123456789ab",  ".sarvelina-0123456789ab.tm", ".sarvelina-0123456789AB.tmp",
-      ".sarvelina-notes.tmp",     "sarvelina-0123456789ab.tmp", ".sarvelina-1111111111111.tmp",
+      ".sarvelina-0123456789ab",
+      ".sarvelina-0123456789ab.tm",
+      ".sarvelina-0123456789AB.tmp",
+      ".sarvelina-notes.tmp",
+      "sarvelina-0123456789ab.tmp",
+      ".sarvelina-1111111111111.tmp",
       ".sarvelina-222222222222.tmp",  // in progress
       ".sarvelina-333333333333.tmp",  // a directory
       ".sarvelina-444444444444.tmp",  // a symbolic link
@@ -298,14 +302,14 @@ TEST(FileErrorFromErrno, MapsTheSystemsFailuresToTheProgramsMessages) {
     FileError expected;
   };
   const Case cases[] = {
-      {ENOENT, FileError::NotFound},          {ENOTDIR, FileError::PathNotFound},
-      {EINVAL, FileError::BadName},           {ENAMETOOLONG, FileError::BadName},
-      {EISDIR, FileError::AccessError},       {EACCES, FileError::AccessError},
-      {EROFS, FileError::PermissionDenied},   {ETXTBSY, FileError::PermissionDenied},
-      {EPERM, FileError::PermissionDenied},   {ENOSPC, FileError::DiskFull},
-      {EDQUOT, FileError::DiskFull},          {EFBIG, FileError::DiskFull},
-      {ENXIO, FileError::NotReady},           {ENODEV, FileError::NotReady},
-      {ENOMEDIUM, FileError::NotReady},       {EIO, FileError::MediaError},
+      {ENOENT, FileError::NotFound},        {ENOTDIR, FileError::PathNotFound},
+      {EINVAL, FileError::BadName},         {ENAMETOOLONG, FileError::BadName},
+      {EISDIR, FileError::AccessError},     {EACCES, FileError::AccessError},
+      {EROFS, FileError::PermissionDenied}, {ETXTBSY, FileError::PermissionDenied},
+      {EPERM, FileError::PermissionDenied}, {ENOSPC, FileError::DiskFull},
+      {EDQUOT, FileError::DiskFull},        {EFBIG, FileError::DiskFull},
+      {ENXIO, FileError::NotReady},         {ENODEV, FileError::NotReady},
+      {ENOMEDIUM, FileError::NotReady},     {EIO, FileError::MediaError},
       {EMFILE, FileError::AccessError},
   };
   for (const Case& c : cases) EXPECT_EQ(fileErrorFromErrno(c.error), c.expected) << "errno " << c.error;

@@ -91,8 +91,8 @@ int openRetrying(const std::string& path, int flags, mode_t mode) {
 
 void writeAll(int fd, std::string_view bytes, std::optional<off_t> offset) {
   while (!bytes.empty()) {
-    const ssize_t written = offset ? ::pwrite(fd, bytes.data(), bytes.size(), *offset)
-                                   : ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written =
+        offset ? ::pwrite(fd, bytes.data(), bytes.size(), *offset) : ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       failErrno(errno);

@@ -27,7 +27,6 @@ struct SystemFileFailure : FileFailure {
 [[noreturn]] void fail(FileError error, int systemError, std::string reason);
 [[noreturn]] void failErrno(int error);
 
-
 // Owns one open descriptor.
 class Descriptor {
  public:

@@ -103,8 +103,9 @@ void TemporaryFile::moveTo(const std::string& target, Existing existing) {
   // A link cannot replace a name: kept names get the file the way it is
   // linked in, which fails if the name was taken meanwhile.
   if (existing == Existing::Keep) {
-    const bool linked = path_.empty() ? ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
-                                      : ::link(path_.c_str(), target.c_str()) == 0;
+    const bool linked = path_.empty()
+                            ? ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
+                            : ::link(path_.c_str(), target.c_str()) == 0;
     if (!linked) {
       const int error = errno;
       discard();

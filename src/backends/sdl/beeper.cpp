@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kToneHertz = 800;
 constexpr int kToneMilliseconds = 150;
-constexpr int kRampMilliseconds = 5;     // soft edges, so the tone does not click
+constexpr int kRampMilliseconds = 5;      // soft edges, so the tone does not click
 constexpr int kSilenceMilliseconds = 60;  // played out before the device is stopped
 constexpr double kAmplitude = 6000.0;
 constexpr std::chrono::seconds kLinger{2};

@@ -32,8 +32,8 @@ std::string composeCacheFolder(const ComposeCacheSetting& setting) {
   std::error_code error;
   if (isFolder(home / ".compose-cache") || fs::exists(home / ".XCompose", error)) return {};
   // A relative XDG_CACHE_HOME is to be ignored.
-  const fs::path cache = isSet(setting.cacheHome) && setting.cacheHome[0] == '/' ? fs::path(setting.cacheHome)
-                                                                                  : home / ".cache";
+  const fs::path cache =
+      isSet(setting.cacheHome) && setting.cacheHome[0] == '/' ? fs::path(setting.cacheHome) : home / ".cache";
   return (cache / "sarvelina" / "compose").string();
 }
 

@@ -35,7 +35,9 @@ TEST(ComposeCache, OffersAFolderOnlyWhereXlibHasNoneOfItsOwn) {
   };
   const Case cases[] = {
       {"plain", {nullptr, nullptr, nullptr, home.c_str(), false, missing}, ours},
-      {"cache home given", {nullptr, nullptr, "/var/tmp/c", home.c_str(), false, missing}, "/var/tmp/c/sarvelina/compose"},
+      {"cache home given",
+       {nullptr, nullptr, "/var/tmp/c", home.c_str(), false, missing},
+       "/var/tmp/c/sarvelina/compose"},
       {"relative cache home ignored", {nullptr, nullptr, "rel", home.c_str(), false, missing}, ours},
       {"named by the user", {nullptr, "/elsewhere", nullptr, home.c_str(), false, missing}, ""},
       {"named empty by the user", {nullptr, "", nullptr, home.c_str(), false, missing}, ""},

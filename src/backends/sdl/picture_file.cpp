@@ -1,6 +1,5 @@
 #include "backends/sdl/picture_file.h"
 
-
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>

@@ -21,9 +21,8 @@ namespace fs = std::filesystem;
 class PictureFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("sarvelina-picture-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("sarvelina-picture-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -73,7 +72,7 @@ TEST(PictureFileName, NamesTheDateAndTime) {
 TEST_F(PictureFile, ShowsThePageAtItsShownShapeWithThePaletteApplied) {
   Canvas page;
   page.setGraphicsMode();
-  page.fillBox({0, 0}, {639, 0}, 15);    // the top page row, white
+  page.fillBox({0, 0}, {639, 0}, 15);     // the top page row, white
   page.fillBox({10, 199}, {10, 199}, 4);  // one red pixel on the bottom row
   page.setColours(7, 1);                  // the rest shows blue
   const std::string path = (folder_ / "picture.png").string();

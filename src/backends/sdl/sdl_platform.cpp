@@ -15,10 +15,10 @@
 #include "backends/shared/cp437_text.h"
 #include "backends/shared/key_map.h"
 #include "backends/shared/page_text.h"
-#include "backends/shared/palette.h"
 #include "backends/shared/page_view.h"
-#include "platform/program_end.h"
+#include "backends/shared/palette.h"
 #include "device/canvas.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 
@@ -37,47 +37,88 @@ constexpr const char* kTitle = "Sarvelina";
 
 PhysicalKey physicalKey(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_RETURN: return PhysicalKey::Enter;
-    case SDL_SCANCODE_RETURN2: return PhysicalKey::Enter;
-    case SDL_SCANCODE_ESCAPE: return PhysicalKey::Escape;
-    case SDL_SCANCODE_BACKSPACE: return PhysicalKey::Backspace;
-    case SDL_SCANCODE_TAB: return PhysicalKey::Tab;
-    case SDL_SCANCODE_F1: return PhysicalKey::F1;
-    case SDL_SCANCODE_F2: return PhysicalKey::F2;
-    case SDL_SCANCODE_F3: return PhysicalKey::F3;
-    case SDL_SCANCODE_F4: return PhysicalKey::F4;
-    case SDL_SCANCODE_F5: return PhysicalKey::F5;
-    case SDL_SCANCODE_F6: return PhysicalKey::F6;
-    case SDL_SCANCODE_F7: return PhysicalKey::F7;
-    case SDL_SCANCODE_F8: return PhysicalKey::F8;
-    case SDL_SCANCODE_F9: return PhysicalKey::F9;
-    case SDL_SCANCODE_F10: return PhysicalKey::F10;
-    case SDL_SCANCODE_F11: return PhysicalKey::F11;
-    case SDL_SCANCODE_F12: return PhysicalKey::F12;
-    case SDL_SCANCODE_HOME: return PhysicalKey::Home;
-    case SDL_SCANCODE_END: return PhysicalKey::End;
-    case SDL_SCANCODE_PAGEUP: return PhysicalKey::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return PhysicalKey::PageDown;
-    case SDL_SCANCODE_UP: return PhysicalKey::Up;
-    case SDL_SCANCODE_DOWN: return PhysicalKey::Down;
-    case SDL_SCANCODE_LEFT: return PhysicalKey::Left;
-    case SDL_SCANCODE_RIGHT: return PhysicalKey::Right;
-    case SDL_SCANCODE_INSERT: return PhysicalKey::Insert;
-    case SDL_SCANCODE_DELETE: return PhysicalKey::Delete;
-    case SDL_SCANCODE_PAUSE: return PhysicalKey::Pause;
-    case SDL_SCANCODE_KP_0: return PhysicalKey::Keypad0;
-    case SDL_SCANCODE_KP_1: return PhysicalKey::Keypad1;
-    case SDL_SCANCODE_KP_2: return PhysicalKey::Keypad2;
-    case SDL_SCANCODE_KP_3: return PhysicalKey::Keypad3;
-    case SDL_SCANCODE_KP_4: return PhysicalKey::Keypad4;
-    case SDL_SCANCODE_KP_5: return PhysicalKey::Keypad5;
-    case SDL_SCANCODE_KP_6: return PhysicalKey::Keypad6;
-    case SDL_SCANCODE_KP_7: return PhysicalKey::Keypad7;
-    case SDL_SCANCODE_KP_8: return PhysicalKey::Keypad8;
-    case SDL_SCANCODE_KP_9: return PhysicalKey::Keypad9;
-    case SDL_SCANCODE_KP_PERIOD: return PhysicalKey::KeypadPeriod;
-    case SDL_SCANCODE_KP_ENTER: return PhysicalKey::KeypadEnter;
-    default: return PhysicalKey::Other;
+    case SDL_SCANCODE_RETURN:
+      return PhysicalKey::Enter;
+    case SDL_SCANCODE_RETURN2:
+      return PhysicalKey::Enter;
+    case SDL_SCANCODE_ESCAPE:
+      return PhysicalKey::Escape;
+    case SDL_SCANCODE_BACKSPACE:
+      return PhysicalKey::Backspace;
+    case SDL_SCANCODE_TAB:
+      return PhysicalKey::Tab;
+    case SDL_SCANCODE_F1:
+      return PhysicalKey::F1;
+    case SDL_SCANCODE_F2:
+      return PhysicalKey::F2;
+    case SDL_SCANCODE_F3:
+      return PhysicalKey::F3;
+    case SDL_SCANCODE_F4:
+      return PhysicalKey::F4;
+    case SDL_SCANCODE_F5:
+      return PhysicalKey::F5;
+    case SDL_SCANCODE_F6:
+      return PhysicalKey::F6;
+    case SDL_SCANCODE_F7:
+      return PhysicalKey::F7;
+    case SDL_SCANCODE_F8:
+      return PhysicalKey::F8;
+    case SDL_SCANCODE_F9:
+      return PhysicalKey::F9;
+    case SDL_SCANCODE_F10:
+      return PhysicalKey::F10;
+    case SDL_SCANCODE_F11:
+      return PhysicalKey::F11;
+    case SDL_SCANCODE_F12:
+      return PhysicalKey::F12;
+    case SDL_SCANCODE_HOME:
+      return PhysicalKey::Home;
+    case SDL_SCANCODE_END:
+      return PhysicalKey::End;
+    case SDL_SCANCODE_PAGEUP:
+      return PhysicalKey::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return PhysicalKey::PageDown;
+    case SDL_SCANCODE_UP:
+      return PhysicalKey::Up;
+    case SDL_SCANCODE_DOWN:
+      return PhysicalKey::Down;
+    case SDL_SCANCODE_LEFT:
+      return PhysicalKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return PhysicalKey::Right;
+    case SDL_SCANCODE_INSERT:
+      return PhysicalKey::Insert;
+    case SDL_SCANCODE_DELETE:
+      return PhysicalKey::Delete;
+    case SDL_SCANCODE_PAUSE:
+      return PhysicalKey::Pause;
+    case SDL_SCANCODE_KP_0:
+      return PhysicalKey::Keypad0;
+    case SDL_SCANCODE_KP_1:
+      return PhysicalKey::Keypad1;
+    case SDL_SCANCODE_KP_2:
+      return PhysicalKey::Keypad2;
+    case SDL_SCANCODE_KP_3:
+      return PhysicalKey::Keypad3;
+    case SDL_SCANCODE_KP_4:
+      return PhysicalKey::Keypad4;
+    case SDL_SCANCODE_KP_5:
+      return PhysicalKey::Keypad5;
+    case SDL_SCANCODE_KP_6:
+      return PhysicalKey::Keypad6;
+    case SDL_SCANCODE_KP_7:
+      return PhysicalKey::Keypad7;
+    case SDL_SCANCODE_KP_8:
+      return PhysicalKey::Keypad8;
+    case SDL_SCANCODE_KP_9:
+      return PhysicalKey::Keypad9;
+    case SDL_SCANCODE_KP_PERIOD:
+      return PhysicalKey::KeypadPeriod;
+    case SDL_SCANCODE_KP_ENTER:
+      return PhysicalKey::KeypadEnter;
+    default:
+      return PhysicalKey::Other;
   }
 }
 
@@ -171,7 +212,8 @@ template <typename Pixel>
 void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::array<std::uint32_t, 16>& colours) {
   const std::uint8_t* const page = page_->pixels().data();
   const std::size_t rowBytes = static_cast<std::size_t>(view_.w) * sizeof(Pixel);
-  auto* out = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(view_.y + from) * static_cast<std::size_t>(surface.pitch) +
+  auto* out = static_cast<std::uint8_t*>(surface.pixels) +
+              static_cast<std::size_t>(view_.y + from) * static_cast<std::size_t>(surface.pitch) +
               static_cast<std::size_t>(view_.x) * sizeof(Pixel);
   for (int row = from; row < to; ++row, out += surface.pitch) {
     const int pageRow = pageRowOf_[static_cast<std::size_t>(row)];
@@ -183,7 +225,8 @@ void SdlPlatform::scaleRows(SDL_Surface& surface, int from, int to, const std::a
     auto* const shown = reinterpret_cast<Pixel*>(out);
     if (view_.w == 2 * kPageWidth) {
       // The common window: each page pixel shown twice, no column lookup.
-      for (int x = 0; x < kPageWidth; ++x) shown[2 * x] = shown[2 * x + 1] = static_cast<Pixel>(colours[source[x] & 0x0F]);
+      for (int x = 0; x < kPageWidth; ++x)
+        shown[2 * x] = shown[2 * x + 1] = static_cast<Pixel>(colours[source[x] & 0x0F]);
       continue;
     }
     for (int x = 0; x < view_.w; ++x)

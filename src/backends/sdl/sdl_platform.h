@@ -15,8 +15,8 @@
 #include "backends/sdl/beeper.h"
 #include "backends/shared/key_queue.h"
 #include "backends/shared/page_view.h"
-#include "platform/platform.h"
 #include "device/canvas.h"
+#include "platform/platform.h"
 
 namespace sarvelina {
 
@@ -97,12 +97,12 @@ class SdlPlatform : public Display, public Keyboard, public Console, public Cloc
   const Canvas* page_ = nullptr;
   // The page is scaled once, when it changes, into the window's pixels, and
   // only the bands the page says changed since the version shown.
-  std::vector<int> pageColumnOf_;  // the page column shown at each column of the view
-  std::vector<int> pageRowOf_;     // the page row shown at each row of the view
+  std::vector<int> pageColumnOf_;       // the page column shown at each column of the view
+  std::vector<int> pageRowOf_;          // the page row shown at each row of the view
   std::vector<SDL_Rect> changedBands_;  // the window rows a frame sends
-  std::uint64_t shownVersion_ = 0;  // the page's version the window's pixels show
-  bool shownValid_ = false;      // the window's pixels hold some version of the page
-  bool frameStale_ = true;       // the window needs drawing again (resized, exposed)
+  std::uint64_t shownVersion_ = 0;      // the page's version the window's pixels show
+  bool shownValid_ = false;             // the window's pixels hold some version of the page
+  bool frameStale_ = true;              // the window needs drawing again (resized, exposed)
   Time::time_point lastFrame_{};
   Time::duration frameInterval_ = std::chrono::microseconds(16667);
 

@@ -47,9 +47,7 @@ std::optional<unsigned char> cp437FromUnicode(const char32_t character) {
   return std::nullopt;
 }
 
-char32_t unicodeFromCp437(const unsigned char code) {
-  return code < 0x80 ? char32_t{code} : kUpperHalf[code - 0x80u];
-}
+char32_t unicodeFromCp437(const unsigned char code) { return code < 0x80 ? char32_t{code} : kUpperHalf[code - 0x80u]; }
 
 std::optional<char32_t> decodeUtf8(const std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at++]);

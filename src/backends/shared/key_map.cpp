@@ -9,9 +9,7 @@ namespace sarvelina {
 namespace {
 
 KeyCommand key(char code) { return {KeyCommand::Kind::Key, std::string(1, code)}; }
-KeyCommand extended(int scanCode) {
-  return {KeyCommand::Kind::Key, std::string{'\0', static_cast<char>(scanCode)}};
-}
+KeyCommand extended(int scanCode) { return {KeyCommand::Kind::Key, std::string{'\0', static_cast<char>(scanCode)}}; }
 
 // The keyboard scan codes of the letters, a to z, as the keys stand on the
 // keyboard the codes were numbered for.

@@ -110,9 +110,9 @@ TEST(KeyMap, AltLettersGiveTheScanCodesOfTheirKeys) {
 
 TEST(KeyMap, KeypadMovesWithNumLockOffAndTypesDigitsWithItOn) {
   const std::pair<PhysicalKey, int> pad[] = {
-      {PhysicalKey::Keypad7, 71}, {PhysicalKey::Keypad8, 72}, {PhysicalKey::Keypad9, 73},
-      {PhysicalKey::Keypad4, 75}, {PhysicalKey::Keypad6, 77}, {PhysicalKey::Keypad1, 79},
-      {PhysicalKey::Keypad2, 80}, {PhysicalKey::Keypad3, 81}, {PhysicalKey::Keypad0, 82},
+      {PhysicalKey::Keypad7, 71},      {PhysicalKey::Keypad8, 72}, {PhysicalKey::Keypad9, 73},
+      {PhysicalKey::Keypad4, 75},      {PhysicalKey::Keypad6, 77}, {PhysicalKey::Keypad1, 79},
+      {PhysicalKey::Keypad2, 80},      {PhysicalKey::Keypad3, 81}, {PhysicalKey::Keypad0, 82},
       {PhysicalKey::KeypadPeriod, 83},
   };
   for (const auto& [key, scanCode] : pad) {

@@ -46,11 +46,10 @@ TEST(PageText, EveryScreenReadsAsItsTexts) {
       "8{text file-menu}C{Enter}{text file-name}no-such-file{Enter}{text stop}";
   const ScriptResult result = runScript(script, out.path());
   EXPECT_EQ(result.status, 3);
-  for (const char* name : {"complete", "dc", "ac", "graph", "solution-over-graph", "form-typing",
-                           "form-question", "file-menu", "file-name", "stop"}) {
+  for (const char* name : {"complete", "dc", "ac", "graph", "solution-over-graph", "form-typing", "form-question",
+                           "file-menu", "file-name", "stop"}) {
     const std::string file = std::string(name) + ".txt";
-    EXPECT_EQ(contents(out.file(file)), contents(std::string(SARVELINA_SOURCE_DIR) + "/tests/text/" + file))
-        << name;
+    EXPECT_EQ(contents(out.file(file)), contents(std::string(SARVELINA_SOURCE_DIR) + "/tests/text/" + file)) << name;
   }
   // A screen shown again, however it is drawn the second time, reads the same.
   EXPECT_EQ(contents(out.file("graph-again.txt")), contents(out.file("graph.txt")));

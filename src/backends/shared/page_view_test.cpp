@@ -24,7 +24,7 @@ TEST(PageView, ThePageKeepsItsShapeInAnyWindow) {
       {1600, 960, {160, 0, 1280, 960}},   // wider: bars left and right
       {1280, 1200, {0, 120, 1280, 960}},  // taller: bars above and below
       {1920, 1080, {240, 0, 1440, 1080}},
-      {1001, 700, {34, 0, 933, 700}},     // 933.3 wide, rounded; the odd pixel goes right
+      {1001, 700, {34, 0, 933, 700}},  // 933.3 wide, rounded; the odd pixel goes right
       {0, 0, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(pageViewport(c.w, c.h), c.view) << c.w << " x " << c.h;
@@ -37,14 +37,10 @@ TEST(PageView, TheFirstWindowFitsTheDesktop) {
   };
   const Case cases[] = {
       {0, 0, {1280, 960}},  // unknown desktop
-      {1920, 1080, {1280, 960}},
-      {2560, 1440, {1280, 960}},
-      {1280, 1024, {1280, 960}},
-      {1366, 768, {960, 720}},
-      {1366, 740, {800, 600}},  // the same screen with a panel
-      {1024, 768, {960, 720}},
-      {800, 600, {640, 480}},
-      {500, 400, {469, 352}},  // smaller than the page's own size: whatever fits
+      {1920, 1080, {1280, 960}}, {2560, 1440, {1280, 960}}, {1280, 1024, {1280, 960}},
+      {1366, 768, {960, 720}},   {1366, 740, {800, 600}},                            // the same screen with a panel
+      {1024, 768, {960, 720}},   {800, 600, {640, 480}},    {500, 400, {469, 352}},  // smaller than the page's own
+                                                                                     // size: whatever fits
   };
   for (const Case& c : cases) {
     EXPECT_EQ(defaultWindowSize(c.usableW, c.usableH), c.size) << c.usableW << " x " << c.usableH;

@@ -1,6 +1,5 @@
 #include "backends/web/browser_key.h"
 
-
 namespace sarvelina {
 
 namespace {

@@ -51,8 +51,12 @@ TEST(BrowserKey, PressesBecomeTheWindowsCommands) {
       {"a held F12 takes one picture", "F12", "F12", {.repeat = true}, KeyCommand::Kind::None, ""},
       {"AltGr reported as Ctrl+Alt types", "Digit2", "@", {.ctrl = true, .alt = true}, KeyCommand::Kind::None, ""},
       {"AltGr on its own types", "KeyQ", "@", {.altGraph = true}, KeyCommand::Kind::None, ""},
-      {"AltGr with the Ctrl that some systems add", "KeyE", "€", {.ctrl = true, .altGraph = true},
-       KeyCommand::Kind::None, ""},
+      {"AltGr with the Ctrl that some systems add",
+       "KeyE",
+       "€",
+       {.ctrl = true, .altGraph = true},
+       KeyCommand::Kind::None,
+       ""},
       {"a letter types", "KeyA", "a", kNone, KeyCommand::Kind::None, ""},
   };
   for (const Case& c : cases) {

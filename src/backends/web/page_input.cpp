@@ -1,9 +1,9 @@
 #include "backends/web/page_input.h"
 
 #include <array>
-#include <string>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "device/canvas.h"
 #include "device/font.h"
@@ -50,8 +50,7 @@ bool lowerGroundIs(const Cell& cell, const Glyph& ink, int value) {
 PageInput pageInputOf(const Canvas& page) {
   const TextCursor cursor = page.cursor();
   const int mark = page.foreground();
-  if (cursor.row < 1 || cursor.row > kTextRows || cursor.column < 1 || cursor.column > kTextColumns ||
-      mark == 0) {
+  if (cursor.row < 1 || cursor.row > kTextRows || cursor.column < 1 || cursor.column > kTextColumns || mark == 0) {
     return PageInput::Key;
   }
   const TextRows rows = page.textRows();

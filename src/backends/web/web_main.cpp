@@ -39,9 +39,8 @@ char keyBuffer[128];
 
 int webMain(ProgramMain program, CircuitReader circuit) {
   pageSetUp(static_cast<int>(KeyOutcome::Ignored), static_cast<int>(KeyOutcome::FullScreen),
-            static_cast<int>(KeyOutcome::Picture), static_cast<int>(KeyOutcome::CopyText), kShownWidth,
-            kShownHeight, kTextRows, kTextColumns, static_cast<int>(sizeof keyBuffer),
-            static_cast<int>(kLongestStoredName));
+            static_cast<int>(KeyOutcome::Picture), static_cast<int>(KeyOutcome::CopyText), kShownWidth, kShownHeight,
+            kTextRows, kTextColumns, static_cast<int>(sizeof keyBuffer), static_cast<int>(kLongestStoredName));
   BrowserFileSystem files;
   WebPlatform web(files);
   web.followCircuit(circuit);

@@ -11,8 +11,8 @@
 #include "backends/shared/page_view.h"
 #include "backends/web/page_input.h"
 #include "backends/web/page_rgba.h"
-#include "platform/program_end.h"
 #include "device/canvas.h"
+#include "platform/program_end.h"
 
 namespace sarvelina {
 
@@ -44,8 +44,7 @@ EM_JS(void, pageCircuit, (const float* numbers), {
 }  // namespace
 
 WebPlatform::WebPlatform(FileSystem& files)
-    : platform_{*this, *this, *this, *this, files},
-      frame_(std::size_t{kPageWidth} * kPageHeight * 4) {}
+    : platform_{*this, *this, *this, *this, files}, frame_(std::size_t{kPageWidth} * kPageHeight * 4) {}
 
 // ---- Display ----
 
