@@ -73,14 +73,10 @@ void packRow<4>(const std::uint8_t* from, std::size_t width, std::uint8_t* to) {
 
 bool encode(EncodeJob& job) {
   WriteHandles handles;
-  handles.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job.message, onPngError, onPngWarning);
-  if (handles.png == nullptr) return false;
-  handles.info = png_create_info_struct(handles.png);
-  if (handles.info == nullptr) return false;
+  if (!handles.create(job.message, job.out)) return false;
   png_structp png = handles.png;
   png_infop info = handles.info;
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, job.out, appendToString, flushNothing);
   // Pages are long runs of one index: run-length matching on unfiltered rows
   // packs them about as small as the default effort, in half the time.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);

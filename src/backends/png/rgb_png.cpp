@@ -22,14 +22,10 @@ struct RgbJob {
 
 bool encode(RgbJob& job) {
   WriteHandles handles;
-  handles.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job.message, onPngError, onPngWarning);
-  if (handles.png == nullptr) return false;
-  handles.info = png_create_info_struct(handles.png);
-  if (handles.info == nullptr) return false;
+  if (!handles.create(job.message, job.out)) return false;
   png_structp png = handles.png;
   png_infop info = handles.info;
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, job.out, appendToString, flushNothing);
   // A plot is mostly the background with thin anti-aliased lines and text:
   // unfiltered rows pack smaller than with libpng's choice of filter per row
   // (68 against 81 kB for the default plot), and the choice itself was most
